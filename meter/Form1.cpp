@@ -1,0 +1,83 @@
+#include "meter/Form1.h"
+
+#include <cmath>
+
+#include "meter/Module1.h"
+#include "platform/checked.h"
+
+ZEPH_DECLARE_EMBEDDED(scale_bmp);
+ZEPH_DECLARE_EMBEDDED(hand_bmp);
+ZEPH_DECLARE_EMBEDDED(cursor_ico);
+ZEPH_DECLARE_EMBEDDED(zephandrel_ico);
+
+namespace {
+constexpr std::size_t kTimer1 = 0;
+constexpr std::size_t kImage1 = 0;
+constexpr std::int16_t kEsc = 27;
+}  // namespace
+
+const platform::FormDefinition& Form1Definition() {
+  static const platform::FormDefinition definition{
+      "Form1",
+      "Form1",
+      platform::BorderStyle::kNone,
+      /*controlBox=*/false,
+      /*minButton=*/false,
+      /*maxButton=*/false,
+      platform::WindowState::kMaximized,
+      15255,
+      9585,
+      platform::StartUpPosition::kWindowsDefault,
+      platform::Rgb{255, 255, 255},
+      ZEPH_EMBEDDED(scale_bmp),
+      ZEPH_EMBEDDED(cursor_ico),
+      ZEPH_EMBEDDED(zephandrel_ico),
+      /*keyPreview=*/false,
+      {{"Timer1", 1, true}},
+      {{"Image1", ZEPH_EMBEDDED(hand_bmp), 0, 4920, 2190, 3930, true}},
+  };
+  return definition;
+}
+
+Form1::Form1() : platform::Form(Form1Definition()), Image1(ImageControl(kImage1)) {}
+
+void Form1::TimerTick(std::size_t index) {
+  if (index == kTimer1) Timer1_Timer();
+}
+
+void Form1::Form_Activate() {
+  platform::CheckStatus(Scale(0, 1, 210, -1), "Scale");
+}
+
+void Form1::Form_KeyDown(std::int16_t& KeyCode, std::int16_t /*Shift*/) {
+  Direction = 1;
+  if (Position == 0) Position = 1;
+  if (KeyCode == kEsc) platform::End();
+}
+
+void Form1::Form_KeyUp(std::int16_t& /*KeyCode*/, std::int16_t /*Shift*/) {
+  Direction = -1;
+  if (Position == 180) Position = 179;
+}
+
+void Form1::Timer1_Timer() {
+  // Only a pointer between the ends moves; the key handlers take it off 0 and 180.
+  if (Position <= 0 || Position >= 180) return;
+
+  // pi as the decimal 3.14159265358979, not the nearest double to pi: the pacing is defined
+  // with it, and with it the delay at 180 comes out exactly 30.
+  const double k = platform::Evaluated(3.14159265358979 / 180.0);
+  Position = platform::AddInt16(Position, Direction);
+  const double angle = platform::Evaluated(k * Position);
+  platform::RaiseOnFpFault();
+  const double s = std::sin(angle);
+
+  const platform::Status status = Image1.Left(static_cast<float>(Position));
+  // What the sine or the move left in the flags is not the delay's concern.
+  platform::ClearFpFlags();
+  platform::CheckStatus(status, "Left");
+
+  const double d = platform::Evaluated(30.0 - platform::Evaluated(20.0 * s));
+  platform::RaiseOnFpFault();
+  Module1::Delay(static_cast<float>(d));
+}

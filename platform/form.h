@@ -1,0 +1,152 @@
+// Windows and their controls as the program sees them: a definition (data) and an object whose
+// handlers the runtime calls, one event at a time. Nothing here knows Windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/picture.h"
+#include "platform/status.h"
+
+namespace platform {
+
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+
+enum class BorderStyle { kNone, kFixedDialog };
+enum class WindowState { kNormal, kMaximized };
+enum class StartUpPosition { kWindowsDefault, kCenterScreen };
+
+// A window timer control.
+struct TimerDefinition {
+  const char* name;
+  std::uint32_t intervalMs;
+  bool enabled;
+};
+
+// An image control: a picture drawn by its window over the background, unstretched.
+struct ImageDefinition {
+  const char* name;
+  PictureData picture;
+  int leftTwips, topTwips, widthTwips, heightTwips;
+  bool visible;
+};
+
+// Everything fixed about a window; nothing changes it at run time.
+struct FormDefinition {
+  const char* name;
+  const char* caption;
+  BorderStyle border;
+  bool controlBox, minButton, maxButton;
+  WindowState state;
+  int clientWidthTwips, clientHeightTwips;  // while not maximised
+  StartUpPosition position;
+  std::optional<Rgb> backColor;  // nothing: the platform's default window colour
+  PictureData picture;           // drawn unscaled from the top-left corner of the client area
+  PictureData mouseIcon;         // custom pointer (an icon file); empty: the normal pointer
+  PictureData icon;              // empty: no icon of its own
+  bool keyPreview;
+  std::vector<TimerDefinition> timers;
+  std::vector<ImageDefinition> images;
+};
+
+// The user coordinate scale set by Scale: corners, and the client size it was set against.
+struct UserScale {
+  double x1, y1, x2, y2;
+  int clientWidth, clientHeight;  // pixels
+};
+
+class Form;
+
+// An image control of a form at run time.
+class Image {
+ public:
+  Image(Form& owner, std::size_t index);
+  Form& Owner() const { return *owner_; }
+  const ImageDefinition& Definition() const;
+  std::size_t Index() const { return index_; }
+
+  // Writes Left: the control's left edge, in its window's current units.
+  Status Left(float value);
+
+ private:
+  Form* owner_;
+  std::size_t index_;
+};
+
+// What a runtime keeps per loaded window; opaque to the forms.
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+};
+
+// A window at run time. Its handlers are the events; a form overrides those it handles and
+// every other event gets the platform's default behaviour.
+class Form {
+ public:
+  explicit Form(const FormDefinition& definition);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const FormDefinition& Definition() const { return *definition_; }
+
+  // Events.
+  virtual void Form_Activate() {}
+  virtual void Form_Click() {}
+  virtual void Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
+    (void)KeyCode;
+    (void)Shift;
+  }
+  virtual void Form_KeyUp(std::int16_t& KeyCode, std::int16_t Shift) {
+    (void)KeyCode;
+    (void)Shift;
+  }
+  // The tick of the timer at `index` in the definition.
+  virtual void TimerTick(std::size_t index) { (void)index; }
+
+  // Operations on the window itself.
+  Status Scale(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+  Status Hide();
+  Status Show();
+
+  // The image controls, in definition order.
+  Image& ImageControl(std::size_t index) { return images_.at(index); }
+
+  // Runtime-side state.
+  std::optional<UserScale> userScale;
+  std::unique_ptr<FormPeer> peer;  // set while loaded
+
+ private:
+  const FormDefinition* definition_;
+  std::vector<Image> images_;
+};
+
+// The implicit global instance reference of a window class: empty until first used, then
+// holding the one instance until the program ends.
+template <class T>
+class GlobalInstance {
+ public:
+  static bool IsEmpty() { return !Slot(); }
+  // Creates the instance if the reference is empty.
+  static T& Get() {
+    if (!Slot()) Slot().reset(new T());
+    return *Slot();
+  }
+  // Test use only: forget the instance so that the next Get creates a new one.
+  static void ResetForTesting() { Slot().reset(); }
+
+ private:
+  static std::unique_ptr<T>& Slot() {
+    static std::unique_ptr<T> instance;
+    return instance;
+  }
+};
+
+// Ends the program at once, with all its windows; no close path runs.
+void End();
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// The real window platform: one generic window class serves every form, built from the form's
+// definition. The window procedure only translates a message into one event or one paint.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/counter.h"
+#include "platform/runtime.h"
+
+namespace win32 {
+
+class Win32Runtime final : public platform::Runtime, public platform::Counter {
+ public:
+  explicit Win32Runtime(HINSTANCE instance);
+
+  // platform::Runtime
+  platform::Status Scale(platform::Form& form, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                         std::int16_t y2) override;
+  platform::Status Left(platform::Image& image, float value) override;
+  platform::Status Hide(platform::Form& form) override;
+  platform::Status Show(platform::Form& form) override;
+  void End() override;
+  std::string DescribeStatus(platform::Status status) override;
+  void StopTimers() override;
+  void ShowError(const std::string& message) override;
+  void Terminate(int exitCode) override;
+
+  // platform::Counter
+  void QueryPerformanceCounter(std::int64_t* value) override;
+  void QueryPerformanceFrequency(std::int64_t* value) override;
+
+  // Runs the event loop until the program ends.
+  int Run();
+
+ private:
+  platform::Status Load(platform::Form& form);
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(platform::Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HINSTANCE instance_;
+  ATOM windowClass_ = 0;
+  int dpiX_ = 96;
+  int dpiY_ = 96;
+  std::vector<platform::Form*> loaded_;
+};
+
+}  // namespace win32

@@ -1,0 +1,290 @@
+// Steering the hand from the keyboard, watched on the screen as the operator sees it.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "fixture.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kW = kPictureWidth;
+constexpr int kH = kPictureHeight;
+
+// The program holds each step on the screen for at least 10 ms, but Wine may keep a window's
+// output back for up to 50 ms after its thread was last idle, and those steps never reach the
+// screen; the X server may also queue a busy client's drawing behind the watcher's reads. So
+// a change of the hand may span one step more per 10 ms of the window in which the watcher
+// saw it happen, and per 10 ms of held-back output, allowed twice Wine's 50 ms. (Seen here:
+// up to 6 steps in one change under full load.)
+constexpr auto kShortestStep = std::chrono::milliseconds(10);
+constexpr auto kHeldBack = std::chrono::milliseconds(100);
+
+std::string Positions(const std::vector<int>& positions) {
+  std::ostringstream out;
+  for (int p : positions) out << ' ' << p;
+  return out.str();
+}
+
+// Checks a watched travel: every hand seen stands at one of its positions; it starts at
+// `from`, runs in the given directions in turn (+1 right, -1 left), each strictly one way, and
+// ends at `to` (if given). A travel from rest never shows position 1, and one from the top
+// never shows 179: the key handler steps past them without moving the hand. No change spans
+// more steps than Wine and the watcher's timing can hide, and most of the changes that the
+// watcher saw close up are single steps, as the hand makes them; so are most turns in
+// mid-travel, when there are several (held-back output may hide the step next to any one).
+testing::AssertionResult Travels(const HandTrace& trace, int from, std::vector<int> directions,
+                                 std::optional<int> to) {
+  // Positions seen, each with the window of time in which the hand got there. A reading
+  // without the hand is skipped: Wine copies a window's pixels to the server while the
+  // program may be drawing the next frame, so a read can catch a frame half drawn.
+  std::vector<int> seen;
+  std::vector<std::chrono::steady_clock::duration> windows;
+  std::optional<std::chrono::steady_clock::time_point> skippedFrom;
+  for (const HandChange& change : trace.changes) {
+    if (!change.handLeft) {
+      if (!skippedFrom) skippedFrom = change.from;
+      continue;
+    }
+    const std::optional<int> position = PositionAt(*change.handLeft, kW);
+    if (!position) {
+      return testing::AssertionFailure()
+             << "after" << Positions(seen) << " the hand was at no position: left edge "
+             << *change.handLeft;
+    }
+    seen.push_back(*position);
+    windows.push_back(change.to - skippedFrom.value_or(change.from));
+    skippedFrom.reset();
+  }
+  if (seen.empty()) return testing::AssertionFailure() << "the hand was never seen";
+  auto fail = [&](const std::string& why) {
+    return testing::AssertionFailure() << why << "; positions seen:" << Positions(seen);
+  };
+  if (!trace.done) return fail("the travel did not end");
+  if (seen.front() != from) return fail("it did not start at " + std::to_string(from));
+  if (to && seen.back() != *to) return fail("it did not end at " + std::to_string(*to));
+
+  std::size_t segment = 0;
+  int direction = 0;
+  int segmentStart = from;
+  int closeUp = 0, closeUpSingle = 0, turns = 0, singleTurns = 0;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const int step = seen[i] - seen[i - 1];
+    const int stepDirection = step > 0 ? 1 : -1;
+    const bool firstOfSegment = stepDirection != direction;
+    if (firstOfSegment) {
+      if (segment == directions.size() || directions[segment] != stepDirection) {
+        return fail("it moved the wrong way at " + std::to_string(seen[i - 1]));
+      }
+      ++segment;
+      direction = stepDirection;
+      segmentStart = seen[i - 1];
+    }
+    const bool fromAnEnd = segmentStart == 0 || segmentStart == kTopPosition;
+    if (fromAnEnd && seen[i] == (segmentStart == 0 ? 1 : kTopPosition - 1)) {
+      return fail("the hand showed at " + std::to_string(seen[i]));
+    }
+    const auto window = windows[i];
+    // The first step from an end moves the hand two units.
+    const int allowed = (firstOfSegment && fromAnEnd ? 2 : 1) +
+                        static_cast<int>((window + kHeldBack) / kShortestStep);
+    if (std::abs(step) > allowed) {
+      return fail("it jumped from " + std::to_string(seen[i - 1]) + " to " +
+                  std::to_string(seen[i]));
+    }
+    if (window < kShortestStep && !(firstOfSegment && fromAnEnd)) {
+      ++closeUp;
+      if (std::abs(step) == 1) ++closeUpSingle;
+      if (firstOfSegment) {
+        ++turns;
+        if (std::abs(step) == 1) ++singleTurns;
+      }
+    }
+  }
+  if (segment != directions.size()) return fail("it turned fewer times than steered");
+  if (closeUpSingle * 2 <= closeUp) {
+    return fail("only " + std::to_string(closeUpSingle) + " of " + std::to_string(closeUp) +
+                " changes seen close up were single steps");
+  }
+  if (turns >= 3 && singleTurns * 2 <= turns) {
+    return fail("only " + std::to_string(singleTurns) + " of " + std::to_string(turns) +
+                " turns in mid-travel were single steps");
+  }
+  return testing::AssertionSuccess();
+}
+
+// One thing the operator does once the hand reaches a place.
+struct Action {
+  std::function<bool(int position)> when;
+  std::function<void()> act;
+};
+
+// Watches the hand while playing `actions` in order, each as soon as its condition holds for
+// the hand's position, until the hand stands at `end` after the last one or `timeout` has
+// passed. The first reading is taken before any action is played.
+HandTrace Steer(const VirtualDisplay& display, const std::vector<Action>& actions, int end,
+                Millis timeout = kTravelTimeout) {
+  std::size_t next = 0;
+  return WatchHand(
+      display,
+      [&](std::optional<int> left) {
+        const std::optional<int> position = left ? PositionAt(*left, kW) : std::nullopt;
+        if (!position) return false;
+        if (next < actions.size() && actions[next].when(*position)) actions[next++].act();
+        return next == actions.size() && *position == end;
+      },
+      timeout);
+}
+
+std::function<bool(int)> At(int p) {
+  return [p](int position) { return position == p; };
+}
+std::function<bool(int)> AtLeast(int p) {
+  return [p](int position) { return position >= p; };
+}
+std::function<bool(int)> AtMost(int p) {
+  return [p](int position) { return position <= p; };
+}
+
+// A held key takes the hand through every position to the top, where it stays while the key
+// is held (the key repeats); its release takes the hand back through every position to rest.
+TEST(SteeringTest, HeldKeyRaisesHandToTopAndReleaseReturnsItToRest) {
+  std::unique_ptr<Session> session = Start(kW, kH);
+  ASSERT_NO_FATAL_FAILURE(OpenMeter(*session));
+  VirtualDisplay& display = session->display;
+  const auto press = [&] { display.KeyDown(XK_a); };
+  const auto release = [&] { display.KeyUp(XK_a); };
+
+  EXPECT_TRUE(Travels(Steer(display, {{At(0), press}}, kTopPosition), 0, {+1}, kTopPosition));
+  EXPECT_EQ(HandLeftAt(kTopPosition, kW), 878);
+  EXPECT_TRUE(ScreenStays(*session, MeterAt(kTopPosition, kW, kH)));
+
+  EXPECT_TRUE(Travels(Steer(display, {{At(kTopPosition), release}}, 0), kTopPosition, {-1}, 0));
+  EXPECT_TRUE(ScreenStays(*session, MeterAt(0, kW, kH)));
+}
+
+// A release while rising and a press while falling turn the hand where it stands: the next
+// step is one unit the other way, nothing skipped or repeated. Four turns in mid-travel, then
+// up to the top and back to rest, all in one trace.
+TEST(SteeringTest, ReleaseAndPressMidTravelTurnHandOneUnitAtATime) {
+  std::unique_ptr<Session> session = Start(kW, kH);
+  ASSERT_NO_FATAL_FAILURE(OpenMeter(*session));
+  VirtualDisplay& display = session->display;
+  const auto press = [&] { display.KeyDown(XK_a); };
+  const auto release = [&] { display.KeyUp(XK_a); };
+
+  const HandTrace trace = Steer(display,
+                                {{At(0), press},
+                                 {AtLeast(100), release},
+                                 {AtMost(60), press},
+                                 {AtLeast(120), release},
+                                 {AtMost(40), press},
+                                 {At(kTopPosition), release}},
+                                0, 4 * kTravelTimeout);
+  EXPECT_TRUE(Travels(trace, 0, {+1, -1, +1, -1, +1, -1}, 0));
+  EXPECT_TRUE(ScreenStays(*session, MeterAt(0, kW, kH)));
+}
+
+// Modifier keys and the keys that open a window's menu steer like any other, one after the
+// other in one run: none of them may leave the window in a mode that keeps the next key from
+// steering.
+TEST(SteeringTest, ModifierAndMenuKeysSteerLikeAnyKey) {
+  std::unique_ptr<Session> session = Start(kW, kH);
+  ASSERT_NO_FATAL_FAILURE(OpenMeter(*session));
+  VirtualDisplay& display = session->display;
+
+  const struct {
+    const char* name;
+    unsigned long keysym;
+  } keys[] = {{"Alt", XK_Alt_L},
+              {"F10", XK_F10},
+              {"Shift", XK_Shift_L},
+              {"Control", XK_Control_L},
+              {"Alt Gr", XK_ISO_Level3_Shift},
+              {"A", XK_a}};
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.name);
+    const HandTrace trace = Steer(display,
+                                  {{At(0), [&] { display.KeyDown(key.keysym); }},
+                                   {AtLeast(20), [&] { display.KeyUp(key.keysym); }}},
+                                  0);
+    ASSERT_TRUE(Travels(trace, 0, {+1, -1}, 0));
+  }
+  EXPECT_TRUE(ScreenStays(*session, MeterAt(0, kW, kH)));
+}
+
+// Esc ends the program at once, at rest and mid-travel with a modifier held; it is never
+// released, so only its key-down can have done it.
+struct EscCase {
+  const char* name;
+  unsigned long heldKey;  // 0: none, the hand at rest
+};
+
+class EscTest : public testing::TestWithParam<EscCase> {};
+
+TEST_P(EscTest, EscKeyDownEndsProgram) {
+  std::unique_ptr<Session> session = Start(kW, kH);
+  ASSERT_NO_FATAL_FAILURE(OpenMeter(*session));
+  VirtualDisplay& display = session->display;
+
+  if (GetParam().heldKey) {
+    display.KeyDown(GetParam().heldKey);
+    ASSERT_TRUE(WatchHand(
+                    display,
+                    [&](std::optional<int> left) { return left && *left >= HandLeftAt(60, kW); },
+                    kTravelTimeout)
+                    .done);
+  }
+  display.KeyDown(XK_Escape);
+  EXPECT_EQ(session->program.WaitForExit(kScreenTimeout), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steering, EscTest,
+                         testing::Values(EscCase{"AtRest", 0}, EscCase{"MidTravel", XK_Shift_L}),
+                         [](const testing::TestParamInfo<EscCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Thousands of random presses and releases of many keys, faster than the program steps: it
+// keeps running, and once every key is up the hand returns to rest. Left out are Esc and the
+// combinations that mean something to the platform rather than to the program (Alt+F4
+// closes a window, Alt+Space opens its window menu, Alt+Tab switches windows) and the lock
+// keys, whose state would outlive the test.
+TEST(SteeringTest, KeyStormLeavesProgramRunningAndHandAtRest) {
+  std::unique_ptr<Session> session = Start(kW, kH);
+  ASSERT_NO_FATAL_FAILURE(OpenMeter(*session));
+  VirtualDisplay& display = session->display;
+
+  std::vector<unsigned long> keys = {
+      XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L, XK_F1,    XK_F2,    XK_F3,
+      XK_F5,      XK_F6,      XK_F7,        XK_F8,        XK_F9,    XK_F10,   XK_F11,   XK_F12,
+      XK_Left,    XK_Right,   XK_Up,        XK_Down,      XK_Home,  XK_End,   XK_Prior, XK_Next,
+      XK_Insert,  XK_Delete,  XK_Return,    XK_BackSpace, XK_minus, XK_equal, XK_comma, XK_period};
+  for (unsigned long k = XK_a; k <= XK_z; ++k) keys.push_back(k);
+  for (unsigned long k = XK_0; k <= XK_9; ++k) keys.push_back(k);
+
+  std::mt19937 random(20240611);
+  std::vector<bool> down(keys.size(), false);
+  for (int i = 0; i < 4000; ++i) {
+    const std::size_t k = random() % keys.size();
+    if (down[k]) {
+      display.KeyUp(keys[k]);
+    } else {
+      display.KeyDown(keys[k]);
+    }
+    down[k] = !down[k];
+  }
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (down[k]) display.KeyUp(keys[k]);
+  }
+
+  EXPECT_TRUE(ScreenBecomes(display, MeterAt(0, kW, kH), 2 * kTravelTimeout));
+  EXPECT_TRUE(session->program.Running());
+  EXPECT_TRUE(ScreenStays(*session, MeterAt(0, kW, kH)));
+}
+
+}  // namespace
+}  // namespace e2e
