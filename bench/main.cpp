@@ -6,9 +6,11 @@
 // Usage: zeph_bench [program.exe [reference.exe]]
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,7 +42,7 @@ constexpr Millis kStartTimeout(60000);   // Wine's first start in a fresh prefix
 constexpr Millis kScreenTimeout(15000);
 constexpr Millis kTravelTimeout(15000);  // a travel takes about 3.1 s
 constexpr Millis kSettle(1000);          // after the meter shows, before it is measured
-constexpr Millis kIdleSpan(10000);       // at 100 clock ticks a second, 0.1 % resolution
+constexpr Millis kIdleSpan(10000);
 constexpr Millis kRest(300);             // between travels: the thread goes idle again
 constexpr unsigned long kHeldKey = XK_space;
 
@@ -57,7 +59,9 @@ struct Subject {
 };
 
 struct CpuShare {
-  double program = NAN, wineserver = NAN, otherWine = NAN, xvfb = NAN;  // % of one core
+  // % of one core; the program both by the scheduler's exact run time and by its sampled
+  // user plus system time
+  double program = NAN, programSampled = NAN, wineserver = NAN, otherWine = NAN, xvfb = NAN;
 };
 
 struct Figures {
@@ -65,9 +69,39 @@ struct Figures {
   double peakMiB = NAN;
   CpuShare idle;
   std::vector<TravelFigures> rises, falls;
-  long reads = 0;
-  double readingSeconds = 0;
+  std::vector<double> stalledMs;  // per travel, rises and falls alike
+  long reads = 0;             // of the hand's row, while watching travels
+  double readingSeconds = 0;  // spent watching travels
   bool sharedMemory = false;
+};
+
+// A thread that only spins on the clock while a travel is watched, and adds up every gap of
+// more than 0.5 ms between its readings: time that the machine (other processes, the
+// hypervisor) took from a thread that never waits. The program's busy-wait loses the same
+// kind of time, which no runtime can win back; this tells how much of a travel's excess it is.
+class StallProbe {
+ public:
+  StallProbe() : thread_([this] { Spin(); }) {}
+  ~StallProbe() {
+    stop_ = true;
+    thread_.join();
+  }
+  double StalledMs() const { return stalledNs_ / 1e6; }
+
+ private:
+  void Spin() {
+    auto previous = Clock::now();
+    while (!stop_) {
+      const auto now = Clock::now();
+      const long long gap = std::chrono::duration_cast<std::chrono::nanoseconds>(now - previous).count();
+      if (gap > 500000) stalledNs_ += gap;
+      previous = now;
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<long long> stalledNs_{0};
+  std::thread thread_;
 };
 
 // Waits until the screen equals `expected`; gives when it was first read so.
@@ -94,7 +128,6 @@ std::vector<Sighting> Watch(ScreenReader& reader, Clock::time_point origin, int 
     const auto answered = Clock::now();
     const double mid = (MsBetween(origin, sent) + MsBetween(origin, answered)) / 2;
     ++figures.reads;
-    figures.readingSeconds += MsBetween(sent, answered) / 1000;
     // A read without the hand caught a frame half drawn; it says nothing about the position.
     const std::optional<int> position = handLeft ? e2e::PositionAt(*handLeft, kWidth) : std::nullopt;
     if (position && position != last) {
@@ -102,7 +135,10 @@ std::vector<Sighting> Watch(ScreenReader& reader, Clock::time_point origin, int 
       last = position;
     }
     previousMid = mid;
-    if (position == target) return sightings;
+    if (position == target) {
+      figures.readingSeconds += MsBetween(origin, answered) / 1000;
+      return sightings;
+    }
     if (answered >= deadline) Fail("the hand did not reach " + std::to_string(target) + " within 15 s");
   }
 }
@@ -110,27 +146,35 @@ std::vector<Sighting> Watch(ScreenReader& reader, Clock::time_point origin, int 
 CpuShare IdleCost(const std::string& prefixPath, pid_t program, const std::string& displayName) {
   const std::optional<pid_t> server = Wineserver(prefixPath);
   const std::optional<pid_t> xvfb = XvfbProcess(displayName);
-  std::vector<pid_t> others;
+  std::vector<pid_t> helpers;  // Wine's other processes of the prefix
   for (pid_t pid : PrefixProcesses(prefixPath)) {
-    if (pid != program && pid != server) others.push_back(pid);
+    if (pid != program && pid != server) helpers.push_back(pid);
   }
+  std::vector<pid_t> watched = helpers;
+  watched.push_back(program);
+  if (server) watched.push_back(*server);
+  if (xvfb) watched.push_back(*xvfb);
   auto sample = [&] {
-    std::map<std::string, double> s;
-    s["program"] = CpuSeconds(program).value_or(NAN);
-    s["wineserver"] = server ? CpuSeconds(*server).value_or(NAN) : NAN;
-    s["xvfb"] = xvfb ? CpuSeconds(*xvfb).value_or(NAN) : NAN;
-    double rest = 0;
-    for (pid_t pid : others) rest += CpuSeconds(pid).value_or(0);
-    s["others"] = rest;
+    std::map<pid_t, std::map<pid_t, double>> s;
+    for (pid_t pid : watched) s[pid] = RunSeconds(pid);
     return s;
   };
   const auto from = Clock::now();
-  auto before = sample();
+  const double sampledBefore = CpuSeconds(program).value_or(NAN);
+  const auto before = sample();
   std::this_thread::sleep_for(kIdleSpan);
-  auto after = sample();
+  const auto after = sample();
+  const double sampledAfter = CpuSeconds(program).value_or(NAN);
   const double seconds = MsBetween(from, Clock::now()) / 1000;
-  auto share = [&](const char* key) { return (after[key] - before[key]) / seconds * 100; };
-  return {share("program"), share("wineserver"), share("others"), share("xvfb")};
+  auto share = [&](pid_t pid) { return RunSecondsBetween(before.at(pid), after.at(pid)) / seconds * 100; };
+  CpuShare c;
+  c.program = share(program);
+  c.programSampled = (sampledAfter - sampledBefore) / seconds * 100;
+  if (server) c.wineserver = share(*server);
+  if (xvfb) c.xvfb = share(*xvfb);
+  c.otherWine = 0;
+  for (pid_t pid : helpers) c.otherWine += share(pid);
+  return c;
 }
 
 // One program on a screen and in a prefix of its own, from its launch to the meter at rest.
@@ -169,14 +213,19 @@ class Session {
 
   // One full rise from rest and one full fall back to it.
   void Travel() {
-    auto origin = Clock::now();
-    display_.KeyDown(kHeldKey);
-    figures_.rises.push_back(AnalyseTravel(Watch(reader_, origin, e2e::kTopPosition, figures_), true));
-    std::this_thread::sleep_for(kRest);
-    origin = Clock::now();
-    display_.KeyUp(kHeldKey);
-    figures_.falls.push_back(AnalyseTravel(Watch(reader_, origin, 0, figures_), false));
-    std::this_thread::sleep_for(kRest);
+    for (const bool rising : {true, false}) {
+      StallProbe probe;
+      const auto origin = Clock::now();
+      if (rising) {
+        display_.KeyDown(kHeldKey);
+      } else {
+        display_.KeyUp(kHeldKey);
+      }
+      const std::vector<Sighting> sightings = Watch(reader_, origin, rising ? e2e::kTopPosition : 0, figures_);
+      (rising ? figures_.rises : figures_.falls).push_back(AnalyseTravel(sightings, rising));
+      figures_.stalledMs.push_back(probe.StalledMs());
+      std::this_thread::sleep_for(kRest);
+    }
   }
 
   const Figures& Finish() {
@@ -207,15 +256,18 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-void PrintTravels(const std::string& name, const char* kind, const std::vector<TravelFigures>& travels) {
+// Travels of one kind; `stalls` holds every travel's probe figure, rises and falls in turn.
+void PrintTravels(const std::string& name, bool rising, const std::vector<TravelFigures>& travels,
+                  const std::vector<double>& stalls) {
   for (std::size_t i = 0; i < travels.size(); ++i) {
     const TravelFigures& t = travels[i];
     std::printf("  %-10s %s %zu: seen %3d/%d (first %d unseen), step error median %s p95 %s max %s ms, "
-                "travel %s ms = %s x ideal, latency %s ms/step\n",
-                name.c_str(), kind, i + 1, t.seen, kTravelSteps, t.unseenAtStart,
+                "travel %s ms = %s x ideal, latency %s ms/step, machine stalls %s ms\n",
+                name.c_str(), rising ? "rise" : "fall", i + 1, t.seen, kTravelSteps, t.unseenAtStart,
                 Fixed(Median(t.errorsMs), 3).c_str(), Fixed(Percentile(t.errorsMs, 0.95), 3).c_str(),
                 Fixed(Max(t.errorsMs), 3).c_str(), Fixed(t.durationMs.value_or(NAN), 1).c_str(),
-                Fixed(t.Ratio(), 4).c_str(), Fixed(t.latencyMs.value_or(NAN), 3).c_str());
+                Fixed(t.Ratio(), 4).c_str(), Fixed(t.latencyMs.value_or(NAN), 3).c_str(),
+                Fixed(stalls.at(2 * i + (rising ? 0 : 1)), 1).c_str());
   }
 }
 
@@ -250,8 +302,8 @@ void Report(const Figures& ours, const Figures& ref) {
   for (const auto& [name, f] : {std::pair<std::string, const Figures&>{"Zephandrel", ours}, {"reference", ref}}) {
     std::printf("%s: row read through %s, %.0f reads/s while watching (%ld reads)\n", name.c_str(),
                 f.sharedMemory ? "MIT-SHM" : "XGetImage", f.reads / f.readingSeconds, f.reads);
-    PrintTravels(name, "rise", f.rises);
-    PrintTravels(name, "fall", f.falls);
+    PrintTravels(name, true, f.rises, f.stalledMs);
+    PrintTravels(name, false, f.falls, f.stalledMs);
   }
 
   std::vector<Row> rows;
@@ -271,8 +323,12 @@ void Report(const Figures& ours, const Figures& ref) {
   };
   travelRows("rise", ours.rises, ref.rises);
   travelRows("fall", ours.falls, ref.falls);
+  rows.push_back({"machine stalls of a spinning thread (ms/travel)", Median(ours.stalledMs), Median(ref.stalledMs), 1,
+                  "", {}});
   rows.push_back({"at rest: CPU, program (% of one core)", ours.idle.program, ref.idle.program, 2, "< 1",
                   [](double v) { return v < 1; }});
+  rows.push_back({"  the same by utime+stime (10 ms samples)", ours.idle.programSampled, ref.idle.programSampled, 2,
+                  "", {}});
   rows.push_back({"at rest: CPU, wineserver (% of one core)", ours.idle.wineserver, ref.idle.wineserver, 2, "", {}});
   rows.push_back({"at rest: CPU, Wine's helpers (% of one core)", ours.idle.otherWine, ref.idle.otherWine, 2, "", {}});
   rows.push_back({"at rest: CPU, Xvfb (% of one core)", ours.idle.xvfb, ref.idle.xvfb, 2, "", {}});

@@ -97,6 +97,26 @@ std::optional<double> CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+std::map<pid_t, double> RunSeconds(pid_t pid) {
+  std::map<pid_t, double> threads;
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::istringstream schedstat(ReadWhole(task.path().string() + "/schedstat"));
+    unsigned long long ns = 0;
+    if (schedstat >> ns) threads[std::stoi(task.path().filename().string())] = ns / 1e9;
+  }
+  return threads;
+}
+
+double RunSecondsBetween(const std::map<pid_t, double>& before, const std::map<pid_t, double>& after) {
+  double total = 0;
+  for (const auto& [tid, seconds] : after) {
+    const auto it = before.find(tid);
+    total += seconds - (it == before.end() ? 0 : it->second);
+  }
+  return total;
+}
+
 std::optional<long> PeakResidentKiB(pid_t pid) {
   std::istringstream status(ReadWhole("/proc/" + std::to_string(pid) + "/status"));
   std::string line;

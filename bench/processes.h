@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ std::optional<pid_t> XvfbProcess(const std::string& displayName);
 // User plus system time that a process has used so far, all its threads, in seconds; nothing
 // once it has ended.
 std::optional<double> CpuSeconds(pid_t pid);
+
+// Time that each thread of a process has run so far, by thread id, in seconds: the
+// scheduler's own accounting (/proc/<pid>/task/*/schedstat, in ns). Unlike user plus system
+// time, which the kernel samples at each clock tick, it counts the many short runs of a
+// timer-driven process exactly.
+std::map<pid_t, double> RunSeconds(pid_t pid);
+// The run time between two readings of RunSeconds: threads that started in between count
+// whole, threads that ended in between are lost.
+double RunSecondsBetween(const std::map<pid_t, double>& before, const std::map<pid_t, double>& after);
 
 // The most resident memory that a process has held (VmHWM), in KiB.
 std::optional<long> PeakResidentKiB(pid_t pid);

@@ -5,56 +5,35 @@
 
 namespace win32 {
 
-class GdiObject {
+template <class Handle, BOOL(WINAPI* Delete)(Handle)>
+class Owned {
  public:
-  GdiObject() = default;
-  explicit GdiObject(HGDIOBJ object) : object_(object) {}
-  ~GdiObject() { reset(); }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  GdiObject& operator=(GdiObject&& other) noexcept {
+  Owned() = default;
+  explicit Owned(Handle handle) : handle_(handle) {}
+  ~Owned() { reset(); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  Owned(Owned&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Owned& operator=(Owned&& other) noexcept {
     if (this != &other) {
-      reset(other.object_);
-      other.object_ = nullptr;
+      reset(other.handle_);
+      other.handle_ = nullptr;
     }
     return *this;
   }
-  void reset(HGDIOBJ object = nullptr) {
-    if (object_) DeleteObject(object_);
-    object_ = object;
+  void reset(Handle handle = nullptr) {
+    if (handle_) Delete(handle_);
+    handle_ = handle;
   }
-  HGDIOBJ get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
+  Handle get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
 
  private:
-  HGDIOBJ object_ = nullptr;
+  Handle handle_ = nullptr;
 };
 
-// A memory DC. It is deleted before the objects selected into it (declare it after them).
-class MemoryDc {
- public:
-  MemoryDc() = default;
-  ~MemoryDc() { reset(); }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  MemoryDc(MemoryDc&& other) noexcept : dc_(other.dc_) { other.dc_ = nullptr; }
-  MemoryDc& operator=(MemoryDc&& other) noexcept {
-    if (this != &other) {
-      reset(other.dc_);
-      other.dc_ = nullptr;
-    }
-    return *this;
-  }
-  void reset(HDC dc = nullptr) {
-    if (dc_) DeleteDC(dc_);
-    dc_ = dc;
-  }
-  HDC get() const { return dc_; }
-  explicit operator bool() const { return dc_ != nullptr; }
-
- private:
-  HDC dc_ = nullptr;
-};
+using GdiObject = Owned<HGDIOBJ, DeleteObject>;
+// A memory DC. It must go before the objects selected into it: declare it after them.
+using MemoryDc = Owned<HDC, DeleteDC>;
 
 }  // namespace win32

@@ -199,6 +199,8 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
   if (!windowClass_) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    // An own DC per window: moving the hand draws at once without taking a DC from the cache.
+    wc.style = CS_OWNDC;
     wc.lpfnWndProc = &Win32Runtime::WindowProc;
     wc.hInstance = instance_;
     wc.lpszClassName = kWindowClass;
@@ -259,15 +261,12 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
   if (!AdjustWindowRectEx(&rect, StyleOf(d), FALSE, ExStyleOf(d))) return Fail("AdjustWindowRectEx");
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  int x = CW_USEDEFAULT;
-  int y = CW_USEDEFAULT;
+  // Left to the system otherwise; for a popup window the system's choice is the corner.
+  int x = 0;
+  int y = 0;
   if (d.position == platform::StartUpPosition::kCenterScreen) {
     x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  } else {
-    // A popup window takes CW_USEDEFAULT as 0; the system leaves the place to us.
-    x = 0;
-    y = 0;
   }
 
   form.peer = std::move(peer);
@@ -352,10 +351,17 @@ platform::Status Win32Runtime::Left(platform::Image& image, float value) {
   RECT changed = state.rect;
   OffsetRect(&state.rect, left - state.rect.left, 0);
   UnionRect(&changed, &changed, &state.rect);
-  // Old and new place in one repaint, and at once: the hand must show at its new place before
-  // the caller goes on (the tick busy-waits next).
-  if (!InvalidateRect(peer.hwnd, &changed, FALSE)) return Fail("InvalidateRect");
-  if (!UpdateWindow(peer.hwnd)) return Fail("UpdateWindow");
+  // Old and new place in one copy, drawn now rather than through an invalidation and a later
+  // WM_PAINT: the hand must show at its new place before the caller goes on (a tick busy-waits
+  // next), and each round trip to the window server would add to every step's time.
+  HDC dc = GetDC(peer.hwnd);  // the window's own DC (CS_OWNDC): no new DC per move
+  if (!dc) return Fail("GetDC");
+  Paint(peer, dc, changed);
+  ReleaseDC(peer.hwnd, dc);
+  // Wine hands a window's drawing to the X server when its thread next waits, or up to 50 ms
+  // later if it keeps busy, as a tick's busy-wait does. A wait of no time lets the hand reach
+  // the screen now; it dispatches no message, and on Windows it costs next to nothing.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
   return platform::kOk;
 }
 

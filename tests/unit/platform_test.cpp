@@ -58,6 +58,23 @@ TEST(Checked, DivisionFaultsRaiseButInexactAndUnderflowPass) {
   EXPECT_EQ(platform::CheckedDivideToSingle(30.0, 1000.0), 0.03f);
 }
 
+TEST(Checked, FlagsOfEitherFloatingPointUnitCount) {
+  // long double arithmetic runs on the x87 unit, double on SSE: the library's sine may use
+  // either, so both must be seen and both cleared.
+  platform::ClearFpFlags();
+  volatile long double zero = 0;
+  volatile long double x87Quotient = 1.0L / zero;
+  (void)x87Quotient;
+  EXPECT_THROW(platform::RaiseOnFpFault(), platform::RuntimeError);
+  platform::ClearFpFlags();
+  EXPECT_NO_THROW(platform::RaiseOnFpFault());
+  volatile double sseZero = 0;
+  volatile double sseQuotient = 1.0 / sseZero;
+  (void)sseQuotient;
+  EXPECT_THROW(platform::RaiseOnFpFault(), platform::RuntimeError);
+  platform::ClearFpFlags();
+}
+
 TEST(Checked, StatusesBelowZeroRaiseNamingTheOperation) {
   FakeRuntime runtime;
   EXPECT_NO_THROW(platform::CheckStatus(0, "Show"));
