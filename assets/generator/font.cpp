@@ -5,7 +5,6 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +63,34 @@ void GrowByCubic(double p0, double p1, double p2, double p3, double& lo, double&
 
 FT_Library AsLibrary(void* p) { return static_cast<FT_Library>(p); }
 FT_Face AsFace(void* p) { return static_cast<FT_Face>(p); }
+
+// An outline as FreeType takes it: rounded to 1/64 px, y growing upward. Tags and contour ends
+// are copies because FreeType's outline points at them without const.
+struct FixedOutline {
+  explicit FixedOutline(const Outline& outline)
+      : points(outline.points.size()), tags(outline.tags), ends(outline.contourEnds), flags(outline.flags) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      points[i].x = std::lround(outline.points[i].x * 64);
+      points[i].y = -std::lround(outline.points[i].y * 64);
+    }
+  }
+  FT_Outline View() {
+    FT_Outline ft{};
+    ft.n_contours = static_cast<short>(ends.size());
+    ft.n_points = static_cast<short>(points.size());
+    ft.points = points.data();
+    ft.tags = tags.data();
+    ft.contours = ends.data();
+    ft.flags = flags;
+    return ft;
+  }
+  std::vector<FT_Vector> points;
+  std::vector<char> tags;
+  std::vector<short> ends;
+  int flags;
+};
+
+std::string CodePoint(char32_t ch) { return "U+" + std::to_string(static_cast<unsigned>(ch)); }
 
 }  // namespace
 
@@ -144,31 +171,63 @@ void Outline::Append(const Outline& other) {
   if (flags == 0) flags = other.flags;
 }
 
+Outline::Bounds Outline::ControlBox() const {
+  if (points.empty()) return {};
+  Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const Point& p : points) {
+    b.left = std::min(b.left, p.x);
+    b.right = std::max(b.right, p.x);
+    b.top = std::min(b.top, p.y);
+    b.bottom = std::max(b.bottom, p.y);
+  }
+  return b;
+}
+
+void Outline::Embolden(double pixels) {
+  FixedOutline fixed(*this);
+  const long strength = std::lround(pixels * 64);
+  if (strength != 0 && !points.empty()) {
+    FT_Outline ft = fixed.View();
+    if (FT_Outline_EmboldenXY(&ft, strength, 0) != 0) Die("FreeType could not embolden an outline");
+  }
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = {fixed.points[i].x / 64.0, -fixed.points[i].y / 64.0};
+}
+
+Coverage::Coverage(int x, int y, int w, int h)
+    : left(x), top(y), width(w), height(h), values(static_cast<std::size_t>(w) * h, 0) {}
+
 std::uint8_t Coverage::at(int x, int y) const {
   if (x < left || y < top || x >= left + width || y >= top + height) return 0;
   return values[static_cast<std::size_t>(y - top) * width + (x - left)];
 }
 
+void Coverage::Lay(const Coverage& other, int dx, int dy) {
+  for (int y = 0; y < other.height; ++y) {
+    const int row = other.top + dy + y - top;
+    if (row < 0 || row >= height) continue;
+    for (int x = 0; x < other.width; ++x) {
+      const int column = other.left + dx + x - left;
+      if (column < 0 || column >= width) continue;
+      std::uint8_t& d = values[static_cast<std::size_t>(row) * width + column];
+      d = std::max(d, other.values[static_cast<std::size_t>(y) * other.width + x]);
+    }
+  }
+}
+
 Coverage Rasterize(const Outline& outline) {
   Coverage coverage;
   if (outline.points.empty()) return coverage;
-  // FreeType works in 1/64 px with y growing upward: round once here, flip into a raster
-  // whose edges enclose every point.
-  std::vector<FT_Vector> fixed(outline.points.size());
-  long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
-  for (std::size_t i = 0; i < fixed.size(); ++i) {
-    fixed[i].x = std::lround(outline.points[i].x * 64);
-    fixed[i].y = std::lround(outline.points[i].y * 64);
-    minX = std::min(minX, fixed[i].x);
-    maxX = std::max(maxX, fixed[i].x);
-    minY = std::min(minY, fixed[i].y);
-    maxY = std::max(maxY, fixed[i].y);
-  }
+  // Rounded once to FreeType's 1/64 px, then moved into a raster whose edges enclose every
+  // point; picture rows grow downward, so the raster's top lies above the highest point.
+  FixedOutline fixed(outline);
+  FT_Outline ft = fixed.View();
+  FT_BBox box;
+  FT_Outline_Get_CBox(&ft, &box);
   auto floorDiv64 = [](long v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); };
-  coverage.left = static_cast<int>(floorDiv64(minX));
-  coverage.top = static_cast<int>(floorDiv64(minY));
-  const int right = static_cast<int>(-floorDiv64(-maxX));
-  const int bottom = static_cast<int>(-floorDiv64(-maxY));
+  coverage.left = static_cast<int>(floorDiv64(box.xMin));
+  coverage.top = static_cast<int>(floorDiv64(-box.yMax));
+  const int right = static_cast<int>(-floorDiv64(-box.xMax));
+  const int bottom = static_cast<int>(-floorDiv64(box.yMin));
   coverage.width = right - coverage.left;
   coverage.height = bottom - coverage.top;
   if (coverage.width <= 0 || coverage.height <= 0) {
@@ -176,20 +235,7 @@ Coverage Rasterize(const Outline& outline) {
     return coverage;
   }
   coverage.values.assign(static_cast<std::size_t>(coverage.width) * coverage.height, 0);
-  for (FT_Vector& v : fixed) {
-    v.x -= static_cast<long>(coverage.left) * 64;
-    v.y = static_cast<long>(bottom) * 64 - v.y;
-  }
-
-  std::vector<char> tags(outline.tags);
-  std::vector<short> ends(outline.contourEnds);
-  FT_Outline ft{};
-  ft.n_contours = static_cast<short>(ends.size());
-  ft.n_points = static_cast<short>(fixed.size());
-  ft.points = fixed.data();
-  ft.tags = tags.data();
-  ft.contours = ends.data();
-  ft.flags = outline.flags;
+  FT_Outline_Translate(&ft, -static_cast<long>(coverage.left) * 64, static_cast<long>(bottom) * 64);
 
   FT_Bitmap bitmap{};
   bitmap.rows = static_cast<unsigned>(coverage.height);
@@ -223,35 +269,44 @@ Font::~Font() {
 
 unsigned Font::GlyphIndex(char32_t ch) const {
   const unsigned index = FT_Get_Char_Index(AsFace(face_), ch);
-  if (index == 0) Die("the font has no glyph for U+" + std::to_string(static_cast<unsigned>(ch)));
+  if (index == 0) Die("the font has no glyph for " + CodePoint(ch));
   return index;
 }
 
-Outline Font::GlyphOutline(char32_t ch, double pixelSize) const {
-  FT_Face face = AsFace(face_);
+void Font::LoadGlyph(char32_t ch, int flags) const {
+  if (FT_Load_Glyph(AsFace(face_), GlyphIndex(ch), flags) != 0) Die("cannot load the glyph for " + CodePoint(ch));
+}
+
+Outline Font::DesignOutline(char32_t ch) const {
   // Font units, unhinted: the caller places and scales the exact design.
-  if (FT_Load_Glyph(face, GlyphIndex(ch), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-    Die("cannot load an outline for U+" + std::to_string(static_cast<unsigned>(ch)));
-  }
-  const FT_Outline& ft = face->glyph->outline;
-  const double scale = pixelSize / face->units_per_EM;
+  LoadGlyph(ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+  const FT_GlyphSlot slot = AsFace(face_)->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) Die("no outline for " + CodePoint(ch));
+  const FT_Outline& ft = slot->outline;
   Outline outline;
   outline.flags = ft.flags;
   for (int i = 0; i < ft.n_points; ++i) {
-    outline.points.push_back({ft.points[i].x * scale, -ft.points[i].y * scale});
+    outline.points.push_back({static_cast<double>(ft.points[i].x), static_cast<double>(-ft.points[i].y)});
     outline.tags.push_back(ft.tags[i]);
   }
   outline.contourEnds.assign(ft.contours, ft.contours + ft.n_contours);
   return outline;
 }
 
+double Font::DesignAdvance(char32_t ch) const {
+  LoadGlyph(ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+  return static_cast<double>(AsFace(face_)->glyph->metrics.horiAdvance);
+}
+
+Outline Font::GlyphOutline(char32_t ch, double pixelSize) const {
+  Outline outline = DesignOutline(ch);
+  const double scale = pixelSize / AsFace(face_)->units_per_EM;
+  outline.Transform(scale, scale, 0, 0);
+  return outline;
+}
+
 double Font::Advance(char32_t ch, double pixelSize) const {
-  FT_Face face = AsFace(face_);
-  if (FT_Load_Glyph(face, GlyphIndex(ch), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) {
-    Die("cannot load the glyph for U+" + std::to_string(static_cast<unsigned>(ch)));
-  }
-  return face->glyph->metrics.horiAdvance * pixelSize / face->units_per_EM;
+  return DesignAdvance(ch) * pixelSize / AsFace(face_)->units_per_EM;
 }
 
 double Font::Kerning(char32_t left, char32_t right, double pixelSize) const {
@@ -288,6 +343,37 @@ Outline Font::TextOutline(const std::u32string& text, double x, double baseline,
     pen += Advance(text[i], pixelSize);
   }
   return line;
+}
+
+void Font::UseHintedSize(int pixelsPerEm) const {
+  // Sizing the face again would rerun its hinting setup between glyphs: only on a change.
+  if (pixelsPerEm == hintedSize_) return;
+  if (FT_Set_Pixel_Sizes(AsFace(face_), 0, pixelsPerEm) != 0) {
+    Die("cannot size the font to " + std::to_string(pixelsPerEm) + " px");
+  }
+  hintedSize_ = pixelsPerEm;
+}
+
+Font::HintedExtent Font::HintedMetrics(int pixelsPerEm) const {
+  UseHintedSize(pixelsPerEm);
+  const FT_Size_Metrics& m = AsFace(face_)->size->metrics;
+  return {static_cast<int>((m.ascender + 63) >> 6), static_cast<int>((-m.descender + 63) >> 6)};
+}
+
+Coverage Font::HintedGlyph(char32_t ch, int pixelsPerEm, long* advance64) const {
+  UseHintedSize(pixelsPerEm);
+  LoadGlyph(ch, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL);
+  const FT_GlyphSlot slot = AsFace(face_)->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  Coverage coverage(slot->bitmap_left, -slot->bitmap_top, static_cast<int>(bitmap.width),
+                    static_cast<int>(bitmap.rows));
+  for (int y = 0; y < coverage.height; ++y) {
+    for (int x = 0; x < coverage.width; ++x) {
+      coverage.values[static_cast<std::size_t>(y) * coverage.width + x] = bitmap.buffer[y * bitmap.pitch + x];
+    }
+  }
+  *advance64 = slot->advance.x;
+  return coverage;
 }
 
 }  // namespace assetgen

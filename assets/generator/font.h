@@ -1,5 +1,5 @@
 // Text and glyph drawing with FreeType: outlines in picture pixels that the caller may place,
-// stretch or edit, and their anti-aliased coverage.
+// stretch or edit, and their anti-aliased coverage; hinted glyphs for small labels.
 #pragma once
 
 #include <cstdint>
@@ -25,20 +25,34 @@ struct Outline {
     double left = 0, top = 0, right = 0, bottom = 0;
   };
   Bounds ExactBounds() const;
+  // FreeType's control box: the extent of every point, control points included (all zero for
+  // an empty outline).
+  Bounds ControlBox() const;
 
   // x' = sx * x + dx, y' = sy * y + dy for every point.
   void Transform(double sx, double sy, double dx, double dy);
   void Append(const Outline& other);
+  // Thickens the strokes by `pixels` across, half on each side, with FreeType's emboldening
+  // along x only. Each side moves by whole 1/64 px, so an odd strength in 1/64 px loses one.
+  // The points are first rounded to the 1/64 px grid Rasterize works on, and stay on it.
+  void Embolden(double pixels);
 };
 
-// Anti-aliased coverage: 0 untouched, 255 fully covered, from the exact area of each pixel
-// that the outline covers (FreeType's smooth rasterizer, on the outline rounded to 1/64 px).
+// Anti-aliased coverage: 0 untouched, 255 fully covered. Rasterize fills it from the exact area
+// of each pixel that the outline covers (FreeType's smooth rasterizer, on the outline rounded
+// to 1/64 px).
 struct Coverage {
+  Coverage() = default;
+  // A blank raster whose first value is at picture pixel (left, top).
+  Coverage(int left, int top, int width, int height);
   int left = 0, top = 0;  // picture column and row of the first value
   int width = 0, height = 0;
   std::vector<std::uint8_t> values;  // row after row, top row first
   // Coverage at a picture pixel; 0 outside the raster.
   std::uint8_t at(int x, int y) const;
+  // Lays `other`, moved by (dx, dy), over this raster: where both have ink the stronger value
+  // stays, and whatever falls outside this raster is cut off.
+  void Lay(const Coverage& other, int dx, int dy);
 };
 
 Coverage Rasterize(const Outline& outline);
@@ -63,6 +77,10 @@ class Font {
   // The glyph of `ch` with its pen origin at (0, 0), the baseline at y = 0.
   Outline GlyphOutline(char32_t ch, double pixelSize) const;
   double Advance(char32_t ch, double pixelSize) const;
+  // The same in font units, as designed, for callers that map the design to pixels their own
+  // way (y still grows downward).
+  Outline DesignOutline(char32_t ch) const;
+  double DesignAdvance(char32_t ch) const;
   // The font's pair adjustment between two characters (0 where the face has none).
   double Kerning(char32_t left, char32_t right, double pixelSize) const;
 
@@ -71,10 +89,23 @@ class Font {
   Outline TextOutline(const std::u32string& text, double x, double baseline, double pixelSize,
                       double tracking = 0, double xScale = 1) const;
 
+  // FreeType's own hinted rendering at a whole pixel size, for small text where crisp stems
+  // matter more than the exact design. The face's ascent and descent at that size, each
+  // rounded up to whole pixels:
+  struct HintedExtent {
+    int ascent = 0, descent = 0;
+  };
+  HintedExtent HintedMetrics(int pixelsPerEm) const;
+  // `ch` with its pen origin at (0, 0) on the baseline; *advance64 gets its advance in 1/64 px.
+  Coverage HintedGlyph(char32_t ch, int pixelsPerEm, long* advance64) const;
+
  private:
   unsigned GlyphIndex(char32_t ch) const;
+  void LoadGlyph(char32_t ch, int flags) const;
+  void UseHintedSize(int pixelsPerEm) const;
   void* library_ = nullptr;  // FT_Library, kept out of this header
   void* face_ = nullptr;     // FT_Face
+  mutable int hintedSize_ = 0;
 };
 
 }  // namespace assetgen

@@ -1,14 +1,11 @@
 #include "assets/generator/splash_text.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace assetgen {
 namespace splash {
@@ -32,45 +29,6 @@ std::vector<char32_t> DecodeUtf8(const std::string& text) {
   }
   return out;
 }
-
-// One FreeType library and face, released together.
-class Face {
- public:
-  explicit Face(const std::string& path) {
-    if (FT_Init_FreeType(&library_) != 0) Fail("cannot start FreeType");
-    if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) Fail("cannot open " + path);
-  }
-  ~Face() {
-    FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
-  Face(const Face&) = delete;
-  Face& operator=(const Face&) = delete;
-
-  FT_Library library() const { return library_; }
-  FT_Face face() const { return face_; }
-
-  // Loads the unscaled, unhinted outline of `c` into the glyph slot.
-  FT_GlyphSlot LoadUnscaled(char32_t c) const {
-    const FT_UInt index = FT_Get_Char_Index(face_, c);
-    if (index == 0) Fail("the face has no glyph for U+" + std::to_string(c));
-    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-        face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-      Fail("cannot load the outline of U+" + std::to_string(c));
-    }
-    return face_->glyph;
-  }
-
-  FT_BBox UnscaledBox(char32_t c) const {
-    FT_BBox box;
-    FT_Outline_Get_CBox(&LoadUnscaled(c)->outline, &box);
-    return box;
-  }
-
- private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-};
 
 // A piecewise linear map from font units to pixels, flat where it clamps overshoots. Knots rise
 // strictly in font units; pixel values never fall.
@@ -102,15 +60,17 @@ struct FaceHeights {
   double descender;      // bottom of 'p', below 0
 };
 
-FaceHeights MeasureHeights(const Face& face) {
+FaceHeights MeasureHeights(const Font& font) {
+  // Design outlines have y growing downward: a glyph's top is the least y.
+  auto box = [&font](char32_t c) { return font.DesignOutline(c).ControlBox(); };
   FaceHeights h;
-  h.baseOvershoot = face.UnscaledBox(U'o').yMin;
-  h.xHeight = face.UnscaledBox(U'x').yMax;
-  h.xOvershoot = face.UnscaledBox(U'o').yMax;
-  h.capHeight = face.UnscaledBox(U'H').yMax;
-  h.capOvershoot = face.UnscaledBox(U'O').yMax;
-  h.ascender = face.UnscaledBox(U'l').yMax;
-  h.descender = face.UnscaledBox(U'p').yMin;
+  h.baseOvershoot = -box(U'o').bottom;
+  h.xHeight = -box(U'x').top;
+  h.xOvershoot = -box(U'o').top;
+  h.capHeight = -box(U'H').top;
+  h.capOvershoot = -box(U'O').top;
+  h.ascender = -box(U'l').top;
+  h.descender = -box(U'p').bottom;
   return h;
 }
 
@@ -124,8 +84,8 @@ struct Glyph {
 
 class GlyphSetter {
  public:
-  explicit GlyphSetter(const LineStyle& style) : style_(style), face_(style.fontPath) {
-    const FaceHeights h = MeasureHeights(face_);
+  explicit GlyphSetter(const LineStyle& style) : style_(style), font_(style.fontPath) {
+    const FaceHeights h = MeasureHeights(font_);
     if (!(h.baseOvershoot <= 0 && h.xHeight <= h.xOvershoot && h.xOvershoot < h.ascender &&
           h.capHeight <= h.capOvershoot && h.descender < h.baseOvershoot)) {
       Fail("unexpected vertical metrics in " + style.fontPath);
@@ -151,12 +111,12 @@ class GlyphSetter {
     // so that vertical stems come out as whole pixels.
     // FreeType widens by an even number of 1/64 pixels only, so the scale is nudged (by at most
     // a few parts in ten thousand) until the stem's shortfall is even.
-    const FT_BBox stem = face_.UnscaledBox(U'l');
+    const Outline::Bounds stem = font_.DesignOutline(U'l').ControlBox();
     const double baseScale = static_cast<double>(style.xHeight) / h.xHeight;
     for (int k = 0;; ++k) {
       if (k == 100) Fail("cannot fit the stem width of " + style.fontPath);
       xScale_ = baseScale * (1 + ((k + 1) / 2) * (k % 2 == 1 ? 1e-4 : -1e-4));
-      const long stemWidth = std::lround(stem.xMax * xScale_ * 64) - std::lround(stem.xMin * xScale_ * 64);
+      const long stemWidth = std::lround(stem.right * xScale_ * 64) - std::lround(stem.left * xScale_ * 64);
       strength_ = style.stemWidth * 64 - stemWidth;
       if (strength_ % 2 == 0) break;
     }
@@ -172,55 +132,35 @@ class GlyphSetter {
 
  private:
   Glyph Draw(char32_t c) {
-    FT_GlyphSlot slot = face_.LoadUnscaled(c);
     Glyph glyph;
-    glyph.advance = slot->advance.x * xScale_;
+    glyph.advance = font_.DesignAdvance(c) * xScale_;
     const int rows = style_.capHeight + style_.descender;
-    if (slot->outline.n_points == 0) {
-      glyph.coverage = Coverage(0, rows);
+    Outline outline = font_.DesignOutline(c);
+    if (outline.points.empty()) {
+      glyph.coverage = Coverage(0, 0, 0, rows);
       return glyph;
     }
-    FT_Outline outline;
-    if (FT_Outline_New(face_.library(), slot->outline.n_points, slot->outline.n_contours, &outline) != 0 ||
-        FT_Outline_Copy(&slot->outline, &outline) != 0) {
-      Fail("cannot copy an outline");
-    }
-    FT_BBox box;
-    FT_Outline_Get_CBox(&outline, &box);
     // Glyphs as tall as the capitals (capitals, figures, quotes) take the capital map.
-    const bool capital = box.yMax >= capHeightUnits_ - 1 && box.yMax <= capOvershootUnits_ + 1;
+    const double top = -outline.ControlBox().top;
+    const bool capital = top >= capHeightUnits_ - 1 && top <= capOvershootUnits_ + 1;
     const HeightMap& heights = capital ? upper_ : lower_;
-    for (int i = 0; i < outline.n_points; ++i) {
-      FT_Vector& p = outline.points[i];
-      p.x = std::lround(p.x * xScale_ * 64);
-      p.y = std::lround(heights(static_cast<double>(p.y)) * 64);
-    }
-    if (strength_ != 0 && FT_Outline_EmboldenXY(&outline, strength_, 0) != 0) Fail("cannot embolden");
-    FT_Outline_Get_CBox(&outline, &box);
-    glyph.leftBearing = box.xMin / 64.0;
-    const int width = static_cast<int>((box.xMax - box.xMin + 63) >> 6);
-    FT_Outline_Translate(&outline, -box.xMin, style_.descender * 64);
-    glyph.coverage = Coverage(width, rows);
-    FT_Bitmap bitmap;
-    bitmap.rows = rows;
-    bitmap.width = width;
-    bitmap.pitch = width;
-    bitmap.buffer = glyph.coverage.values.data();
-    bitmap.num_grays = 256;
-    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    bitmap.palette_mode = 0;
-    bitmap.palette = nullptr;
-    if (width > 0 && FT_Outline_Get_Bitmap(face_.library(), &outline, &bitmap) != 0) Fail("cannot render");
-    FT_Outline_Done(face_.library(), &outline);
+    for (Outline::Point& p : outline.points) p = {p.x * xScale_, -heights(-p.y)};
+    outline.Embolden(strength_ / 64.0);
+    // Row 0 is the capital height; the box's left edge goes on column 0.
+    const Outline::Bounds box = outline.ControlBox();
+    glyph.leftBearing = box.left;
+    outline.Transform(1, 1, -box.left, style_.capHeight);
+    glyph.coverage = Coverage(0, 0, static_cast<int>(std::ceil(box.right - box.left)), rows);
+    glyph.coverage.Lay(Rasterize(outline), 0, 0);
     return glyph;
   }
 
   LineStyle style_;
-  Face face_;
+  Font font_;
   HeightMap lower_, upper_;
   double capHeightUnits_ = 0, capOvershootUnits_ = 0;
   double xScale_ = 0;
-  FT_Pos strength_ = 0;
+  long strength_ = 0;  // 1/64 px
   std::map<char32_t, Glyph> cache_;
 };
 
@@ -244,17 +184,8 @@ class Composer {
       }
     }
     if (maxY < 0) Fail("a line without ink");
-    Coverage ink(maxX - minX + 1, maxY - minY + 1);
-    for (const auto& p : placed_) {
-      for (int y = 0; y < p.glyph->height; ++y) {
-        for (int x = 0; x < p.glyph->width; ++x) {
-          const std::uint8_t v = p.glyph->at(x, y);
-          if (v == 0) continue;
-          std::uint8_t& d = ink.at(p.x + x - minX, y - minY);
-          d = std::max(d, v);
-        }
-      }
-    }
+    Coverage ink(0, 0, maxX - minX + 1, maxY - minY + 1);
+    for (const auto& p : placed_) ink.Lay(*p.glyph, p.x - minX, -minY);
     *left = minX;
     *top = minY;
     return ink;
@@ -308,43 +239,27 @@ SetLine SetLineToWidth(const LineStyle& style, const std::string& text, int inkW
 }
 
 SetLine SetLabel(const std::string& fontPath, int pixelsPerEm, const std::string& text) {
-  Face face(fontPath);
-  FT_Face f = face.face();
-  if (FT_Set_Pixel_Sizes(f, 0, pixelsPerEm) != 0) Fail("cannot size " + fontPath);
-  const int ascent = static_cast<int>((f->size->metrics.ascender + 63) >> 6);
-  const int descent = static_cast<int>((-f->size->metrics.descender + 63) >> 6);
+  const Font font(fontPath);
+  const Font::HintedExtent extent = font.HintedMetrics(pixelsPerEm);
   struct Placed {
     Coverage glyph;
-    int x, y;
+    int x;
   };
   std::vector<Placed> placed;
   long pen = 0;
   int right = 0;
   for (char32_t c : DecodeUtf8(text)) {
-    if (FT_Load_Char(f, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) Fail("cannot render a label");
-    const FT_GlyphSlot slot = f->glyph;
-    Placed p{Coverage(static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows)),
-             static_cast<int>(pen >> 6) + slot->bitmap_left, ascent - slot->bitmap_top};
-    for (int y = 0; y < p.glyph.height; ++y) {
-      for (int x = 0; x < p.glyph.width; ++x) p.glyph.at(x, y) = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
-    }
-    right = std::max(right, p.x + p.glyph.width);
-    pen += slot->advance.x;
+    long advance = 0;
+    Placed p{font.HintedGlyph(c, pixelsPerEm, &advance), static_cast<int>(pen >> 6)};
+    right = std::max(right, p.x + p.glyph.left + p.glyph.width);
+    pen += advance;
     placed.push_back(std::move(p));
   }
   right = std::max(right, static_cast<int>((pen + 63) >> 6));
   SetLine line;
-  line.ink = Coverage(right, ascent + descent);
-  for (const Placed& p : placed) {
-    for (int y = 0; y < p.glyph.height; ++y) {
-      for (int x = 0; x < p.glyph.width; ++x) {
-        const int tx = p.x + x, ty = p.y + y;
-        if (tx < 0 || ty < 0 || tx >= line.ink.width || ty >= line.ink.height) continue;
-        line.ink.at(tx, ty) = std::max(line.ink.at(tx, ty), p.glyph.at(x, y));
-      }
-    }
-  }
-  line.baselineRow = ascent - 1;
+  line.ink = Coverage(0, 0, right, extent.ascent + extent.descent);
+  for (const Placed& p : placed) line.ink.Lay(p.glyph, p.x, extent.ascent);
+  line.baselineRow = extent.ascent - 1;
   return line;
 }
 

@@ -2,23 +2,12 @@
 // rows and an exact pixel width, and small labels for the scene's screen.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "assets/generator/font.h"
 
 namespace assetgen {
 namespace splash {
-
-// Grey-level ink, 0 (none) to 255 (full); row 0 is the top row.
-struct Coverage {
-  Coverage() = default;
-  Coverage(int w, int h) : width(w), height(h), values(static_cast<std::size_t>(w) * h, 0) {}
-  std::uint8_t& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
-  std::uint8_t at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> values;
-};
 
 // How a line's letters meet the pixel grid. The face's own proportions rarely give the wanted
 // heights at one scale, so each height band is scaled on its own (see splash_text.cpp).
@@ -32,7 +21,7 @@ struct LineStyle {
 
 // A set line: its ink box, exactly, and where the baseline falls in it.
 struct SetLine {
-  Coverage ink;          // cropped to the ink: every edge row and column holds some ink
+  Coverage ink;          // from (0, 0), cropped to the ink: every edge row and column holds ink
   int baselineRow = 0;   // row of `ink` just above the baseline (the bottom row of capitals)
 };
 
