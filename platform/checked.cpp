@@ -10,7 +10,6 @@
 #endif
 
 namespace platform {
-namespace {
 
 #if defined(__i386__) || defined(__x86_64__)
 // The flags of both units, read and cleared directly. MinGW's <cfenv> functions ask the
@@ -18,24 +17,27 @@ namespace {
 // slow for every pass of a busy-wait. The program is built for SSE2; the library's own code
 // (the sine) may still use the x87 unit, so both are covered. The flag bits are the same in
 // the x87 status word, in MXCSR and in FE_*.
+namespace {
 constexpr unsigned kFlagBits = 0x3F;
-
-void ClearFlags() {
-  __asm__ volatile("fnclex");
-  _mm_setcsr(_mm_getcsr() & ~kFlagBits);
-}
 
 int RaisedFlags(int which) {
   unsigned short x87 = 0;
   __asm__ volatile("fnstsw %0" : "=am"(x87));
   return static_cast<int>((x87 | _mm_getcsr()) & kFlagBits) & which;
 }
-#else
-void ClearFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
-int RaisedFlags(int which) { return std::fetestexcept(which); }
-#endif
-
 }  // namespace
+
+void ClearFpFlags() {
+  __asm__ volatile("fnclex");
+  _mm_setcsr(_mm_getcsr() & ~kFlagBits);
+}
+#else
+namespace {
+int RaisedFlags(int which) { return std::fetestexcept(which); }
+}  // namespace
+
+void ClearFpFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+#endif
 
 std::int16_t AddInt16(std::int16_t a, std::int16_t b) {
   const std::int32_t sum = std::int32_t{a} + std::int32_t{b};
@@ -45,8 +47,6 @@ std::int16_t AddInt16(std::int16_t a, std::int16_t b) {
   }
   return static_cast<std::int16_t>(sum);
 }
-
-void ClearFpFlags() { ClearFlags(); }
 
 void RaiseOnFpFault() {
   const int raised = RaisedFlags(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
