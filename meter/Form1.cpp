@@ -1,9 +1,8 @@
 #include "meter/Form1.h"
 
-#include <cmath>
-
 #include "meter/Module1.h"
 #include "platform/checked.h"
+#include "platform/numeric.h"
 
 ZEPH_DECLARE_EMBEDDED(scale_bmp);
 ZEPH_DECLARE_EMBEDDED(hand_bmp);
@@ -70,7 +69,7 @@ void Form1::Timer1_Timer() {
   Position = platform::AddInt16(Position, Direction);
   const double angle = platform::Evaluated(k * Position);
   platform::RaiseOnFpFault();
-  const double s = std::sin(angle);
+  const double s = platform::Sin(angle);
 
   const platform::Status status = Image1.Left(static_cast<float>(Position));
   // What the sine or the move left in the flags is not the delay's concern.

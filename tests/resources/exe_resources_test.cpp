@@ -66,6 +66,8 @@ TEST(ExeHeaders, IsAHardened32BitGuiProgram) {
   EXPECT_EQ(exe->subsystem, 2) << "not a GUI program";
   EXPECT_TRUE(exe->dllCharacteristics & 0x40) << "no DYNAMIC_BASE";
   EXPECT_TRUE(exe->dllCharacteristics & 0x100) << "no NX_COMPAT";
+  // It registers no structured exception handler; saying so keeps any from being planted.
+  EXPECT_TRUE(exe->dllCharacteristics & 0x400) << "no NO_SEH";
 
   bool relocations = false;
   for (const pe::Section& s : exe->sections) {

@@ -2,6 +2,7 @@
 // counter that plays back a script of readings.
 #pragma once
 
+#include <cfenv>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -24,6 +25,8 @@ class FakeRuntime : public platform::Runtime {
   std::vector<std::string> log;
   // The next call of the named operation returns this status instead of succeeding.
   std::map<std::string, platform::Status> failNext;
+  // Floating-point flags that every Left leaves raised, as a platform's drawing code may.
+  int leftRaises = 0;
 
   platform::Status Scale(platform::Form& form, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                          std::int16_t y2) override {
@@ -33,6 +36,7 @@ class FakeRuntime : public platform::Runtime {
   }
   platform::Status Left(platform::Image& image, float value) override {
     lefts.push_back(value);
+    if (leftRaises) std::feraiseexcept(leftRaises);
     Record("Left " + std::string(image.Definition().name) + " " + Number(value));
     return Result("Left");
   }

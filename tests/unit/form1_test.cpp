@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -114,6 +116,60 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"AboveRange_Tick", 200, -1, 'T', 200, -1, {}}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
+// The delay of the step to each new position 0..180, as the bits of the single-precision value
+// passed to Delay. Worked out apart from the program, at high precision; the same for any sine
+// within two units in the last place, so every correct platform library must give these bits.
+constexpr std::uint32_t kDelayBits[181] = {
+    0x41F00000, 0x41ED3526, 0x41EA6A84, 0x41E7A052, 0x41E4D6C6, 0x41E20E1A,
+    0x41DF4684, 0x41DC803B, 0x41D9BB78, 0x41D6F872, 0x41D4375F, 0x41D17877,
+    0x41CEBBF0, 0x41CC0201, 0x41C94AE1, 0x41C696C6, 0x41C3E5E5, 0x41C13874,
+    0x41BE8EAA, 0x41BBE8BA, 0x41B946DB, 0x41B6A940, 0x41B4101D, 0x41B17BA7,
+    0x41AEEC11, 0x41AC618E, 0x41A9DC51, 0x41A75C8D, 0x41A4E272, 0x41A26E33,
+    0x41A00000, 0x419D980A, 0x419B3682, 0x4198DB96, 0x41968775, 0x41943A4F,
+    0x4191F451, 0x418FB5A8, 0x418D7E82, 0x418B4F09, 0x4189276B, 0x418707D2,
+    0x4184F069, 0x4182E159, 0x4180DACB, 0x417DB9D0, 0x4179CFAF, 0x4175F781,
+    0x41723193, 0x416E7E31, 0x416ADDA4, 0x41675034, 0x4163D629, 0x41606FC7,
+    0x415D1D54, 0x4159DF11, 0x4156B53E, 0x4153A01B, 0x41509FE6, 0x414DB4DB,
+    0x414ADF33, 0x41481F27, 0x414574EF, 0x4142E0BF, 0x414062CB, 0x413DFB44,
+    0x413BAA5B, 0x4139703E, 0x41374D19, 0x41354117, 0x41334C61, 0x41316F1E,
+    0x412FA973, 0x412DFB84, 0x412C6571, 0x412AE75B, 0x41298160, 0x4128339B,
+    0x4126FE26, 0x4125E11A, 0x4124DC8D, 0x4123F092, 0x41231D3D, 0x4122629F,
+    0x4121C0C4, 0x412137BB, 0x4120C78E, 0x41207045, 0x412031E7, 0x41200C7A,
+    0x41200000, 0x41200C7A, 0x412031E7, 0x41207045, 0x4120C78E, 0x412137BB,
+    0x4121C0C4, 0x4122629F, 0x41231D3D, 0x4123F092, 0x4124DC8D, 0x4125E11A,
+    0x4126FE26, 0x4128339B, 0x41298160, 0x412AE75B, 0x412C6571, 0x412DFB84,
+    0x412FA973, 0x41316F1E, 0x41334C61, 0x41354117, 0x41374D19, 0x4139703E,
+    0x413BAA5B, 0x413DFB44, 0x414062CB, 0x4142E0BF, 0x414574EF, 0x41481F27,
+    0x414ADF33, 0x414DB4DB, 0x41509FE6, 0x4153A01B, 0x4156B53E, 0x4159DF11,
+    0x415D1D54, 0x41606FC7, 0x4163D629, 0x41675034, 0x416ADDA4, 0x416E7E31,
+    0x41723193, 0x4175F781, 0x4179CFAF, 0x417DB9D0, 0x4180DACB, 0x4182E159,
+    0x4184F069, 0x418707D2, 0x4189276B, 0x418B4F09, 0x418D7E82, 0x418FB5A8,
+    0x4191F451, 0x41943A4F, 0x41968775, 0x4198DB96, 0x419B3682, 0x419D980A,
+    0x41A00000, 0x41A26E33, 0x41A4E272, 0x41A75C8D, 0x41A9DC51, 0x41AC618E,
+    0x41AEEC11, 0x41B17BA7, 0x41B4101D, 0x41B6A940, 0x41B946DB, 0x41BBE8BA,
+    0x41BE8EAA, 0x41C13874, 0x41C3E5E5, 0x41C696C6, 0x41C94AE1, 0x41CC0201,
+    0x41CEBBF0, 0x41D17877, 0x41D4375F, 0x41D6F872, 0x41D9BB78, 0x41DC803B,
+    0x41DF4684, 0x41E20E1A, 0x41E4D6C6, 0x41E7A052, 0x41EA6A84, 0x41ED3526,
+    0x41F00000,
+};
+
+// The delays of the steps to `positions`, in order, as bits.
+std::vector<std::uint32_t> ExpectedDelayBits(const std::vector<float>& positions) {
+  std::vector<std::uint32_t> bits;
+  for (float p : positions) bits.push_back(kDelayBits[static_cast<int>(p)]);
+  return bits;
+}
+
+std::vector<std::uint32_t> RecordedDelayBits() {
+  std::vector<std::uint32_t> bits;
+  for (float d : RecordedDelays()) {
+    std::uint32_t b;
+    std::memcpy(&b, &d, sizeof b);
+    bits.push_back(b);
+  }
+  return bits;
+}
+
 std::vector<float> Range(int from, int to) {
   std::vector<float> values;
   for (int p = from; from <= to ? p <= to : p >= to; p += from <= to ? 1 : -1) values.push_back(float(p));
@@ -130,6 +186,7 @@ TEST_F(Form1Test, FullRiseFromRestSkipsOneAndStopsAtTheTop) {
   EXPECT_EQ(runtime.lefts, Range(2, 180));
   EXPECT_EQ(form.Position, 180);
   ASSERT_EQ(RecordedDelays().size(), 179u);
+  EXPECT_EQ(RecordedDelayBits(), ExpectedDelayBits(Range(2, 180)));
   const double total = std::accumulate(RecordedDelays().begin(), RecordedDelays().end(), 0.0);
   EXPECT_NEAR(total, 3078.576, 0.0005);
 }
@@ -141,6 +198,7 @@ TEST_F(Form1Test, FullFallFromTheTopSkips179AndStopsAtRest) {
   Tick();
   EXPECT_EQ(runtime.lefts, Range(178, 0));
   EXPECT_EQ(form.Position, 0);
+  EXPECT_EQ(RecordedDelayBits(), ExpectedDelayBits(Range(178, 0)));
   const double total = std::accumulate(RecordedDelays().begin(), RecordedDelays().end(), 0.0);
   EXPECT_NEAR(total, 3078.576, 0.0005);
 }
