@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "assets/generator/splash_screen.h"
+#include "assets/generator/splash_vote_screen.h"
 
 namespace assetgen {
 namespace splash {

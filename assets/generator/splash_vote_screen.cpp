@@ -1,4 +1,4 @@
-#include "assets/generator/splash_screen.h"
+#include "assets/generator/splash_vote_screen.h"
 
 #include <algorithm>
 #include <cmath>
