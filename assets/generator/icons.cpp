@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/generator/generator.h"
-#include "assets/generator/ico.h"
+#include "assets/generator/icon_file.h"
 #include "assets/generator/image.h"
 
 namespace assetgen {
