@@ -9,7 +9,7 @@
 
 #include "assets/generator/generator.h"
 #include "assets/generator/icon_file.h"
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 namespace {

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "assets/generator/bmp_file.h"
 #include "assets/generator/font.h"
 #include "assets/generator/generator.h"
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 namespace {
@@ -120,7 +121,7 @@ void RemoveFoot(Outline& one) {
   }
 }
 
-void DrawGlyph(Image& image, const Font& font, const Glyph& glyph) {
+void DrawGlyph(RgbRaster& image, const Font& font, const Glyph& glyph) {
   Outline outline = font.GlyphOutline(static_cast<char32_t>(glyph.digit), 1.0);
   if (glyph.digit == '1') RemoveFoot(outline);
   const Outline::Bounds b = outline.ExactBounds();
@@ -136,7 +137,7 @@ void DrawGlyph(Image& image, const Font& font, const Glyph& glyph) {
   }
 }
 
-void DrawTick(Image& image, int leftEighths) {
+void DrawTick(RgbRaster& image, int leftEighths) {
   const int rightEighths = leftEighths + kTickWidthEighths;
   for (int x = leftEighths / 8; x * 8 < rightEighths; ++x) {
     const int covered = std::min(rightEighths, (x + 1) * 8) - std::max(leftEighths, x * 8);
@@ -150,7 +151,7 @@ void DrawTick(Image& image, int leftEighths) {
 }
 
 Bytes DrawScale() {
-  Image image(kWidth, kHeight);
+  RgbRaster image(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) image.at(x, y) = BandColour(y);
   }

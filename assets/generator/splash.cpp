@@ -2,8 +2,9 @@
 // usage instructions, white on black.
 #include <cstdint>
 
+#include "assets/generator/bmp_file.h"
 #include "assets/generator/generator.h"
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 #include "assets/generator/splash_scene.h"
 #include "assets/generator/splash_text.h"
 
@@ -34,7 +35,7 @@ const TextLine kLines[] = {
      941},
 };
 
-void DrawLine(const TextLine& line, Image* image) {
+void DrawLine(const TextLine& line, RgbRaster* image) {
   const splash::SetLine set = splash::SetLineToWidth(*line.style, line.text, line.right - line.left + 1);
   const int top = line.baseline - set.baselineRow;
   for (int y = 0; y < set.ink.height; ++y) {
@@ -46,7 +47,7 @@ void DrawLine(const TextLine& line, Image* image) {
 }
 
 Bytes DrawSplash() {
-  Image image(1024, 768);
+  RgbRaster image(1024, 768);
   for (const TextLine& line : kLines) DrawLine(line, &image);
   splash::DrawScene(&image);
   return EncodeBmp24(image, 3779);

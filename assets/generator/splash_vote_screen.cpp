@@ -33,7 +33,7 @@ Rgb Scale(Rgb c, double s) {
 }
 
 // Lays `text` with its baseline's left end at (x, baselineY).
-void DrawText(Image* image, const char* font, int pixelsPerEm, const char* text, int x, int baselineY, Rgb colour) {
+void DrawText(RgbRaster* image, const char* font, int pixelsPerEm, const char* text, int x, int baselineY, Rgb colour) {
   const SetLine label = SetLabel(font, pixelsPerEm, text);
   const int top = baselineY - label.baselineRow;
   for (int y = 0; y < label.ink.height; ++y) {
@@ -48,7 +48,7 @@ void DrawText(Image* image, const char* font, int pixelsPerEm, const char* text,
 
 // A horizontal bar seen as a lit rod: bright along the upper middle, darker towards its edges,
 // with a grey band along its middle and a rounded right end.
-void DrawBar(Image* image, int x, int y, int length, int thickness) {
+void DrawBar(RgbRaster* image, int x, int y, int length, int thickness) {
   const double radius = thickness / 2.0;
   const double cy = y + radius;
   const double capWidth = radius * 0.5;  // the end seen in perspective: a flattened ellipse
@@ -68,8 +68,8 @@ void DrawBar(Image* image, int x, int y, int length, int thickness) {
 
 }  // namespace
 
-Image DrawVoteScreen(int width, int height) {
-  Image screen(width, height, kBackground);
+RgbRaster DrawVoteScreen(int width, int height) {
+  RgbRaster screen(width, height, kBackground);
   // Faint contour rings about a point low on the right, as on a relief map.
   const double cx = width * 0.78, cy = height * 0.64, spacing = width * 0.055;
   for (int y = 0; y < height; ++y) {
@@ -109,7 +109,7 @@ Image DrawVoteScreen(int width, int height) {
   return screen;
 }
 
-raytrace::Colour Sample(const Image& texture, double s, double t) {
+raytrace::Colour Sample(const RgbRaster& texture, double s, double t) {
   const double x = std::clamp(s * texture.width - 0.5, 0.0, texture.width - 1.0);
   const double y = std::clamp(t * texture.height - 0.5, 0.0, texture.height - 1.0);
   const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
