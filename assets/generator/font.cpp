@@ -6,18 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "assets/generator/generator.h"
 
 namespace assetgen {
 namespace {
 
 using Point = Outline::Point;
-
-[[noreturn]] void Die(const std::string& what) {
-  std::fprintf(stderr, "zeph_assetgen: %s\n", what.c_str());
-  std::exit(1);
-}
 
 Point Mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 

@@ -2,8 +2,6 @@
 // the blue band the yellow numbers 0 to 10, each over a yellow tick that the pointer meets.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "assets/generator/bmp_file.h"
 #include "assets/generator/font.h"
@@ -83,11 +81,6 @@ constexpr Number kNumbers[] = {
     {{{'8', 798, 813}}, 1, 6432},   {{{'9', 884, 899}}, 1, 7119},
     {{{'1', 963, 973}, {'0', 981, 996}}, 2, 7807},
 };
-
-[[noreturn]] void Die(const char* what) {
-  std::fprintf(stderr, "zeph_assetgen: %s\n", what);
-  std::exit(1);
-}
 
 // The numbers use the plain one of a grotesque, a flag on a stem, while the face's one stands
 // on a foot serif: pulling the foot's corners onto the stem's edges takes the foot away.
