@@ -8,6 +8,10 @@
 
 namespace assetgen {
 
+// The font files every picture's text is drawn from.
+inline constexpr char kSansBoldPath[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+inline constexpr char kSansRegularPath[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
 // A glyph or text outline in picture pixels, y growing downward. Points and tags follow
 // FreeType's conventions (tag bit 0 set: on the curve; clear: a conic or cubic control point).
 struct Outline {

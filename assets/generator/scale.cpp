@@ -55,7 +55,6 @@ Rgb YellowOverBand(int row, int alpha) {
 // rows and columns of every number are exact whatever the face's overshoots.
 constexpr int kDigitTop = 207;
 constexpr int kDigitBottom = 232;  // first row below the ink
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
 
 struct Glyph {
   char digit;
@@ -148,7 +147,7 @@ Bytes DrawScale() {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) image.at(x, y) = BandColour(y);
   }
-  const Font font(kFontPath);
+  const Font font(kSansBoldPath);
   for (const Number& number : kNumbers) {
     for (int i = 0; i < number.glyphCount; ++i) DrawGlyph(image, font, number.glyphs[i]);
     DrawTick(image, number.tickLeftEighths);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "assets/generator/bmp_file.h"
+#include "assets/generator/font.h"
 #include "assets/generator/generator.h"
 #include "assets/generator/rgb_raster.h"
 #include "assets/generator/splash_scene.h"
@@ -11,8 +12,8 @@
 namespace assetgen {
 namespace {
 
-const splash::LineStyle kHeadline{"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", 19, 14, 5, 4};
-const splash::LineStyle kInstruction{"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 19, 14, 5, 2};
+const splash::LineStyle kHeadline{kSansBoldPath, 19, 14, 5, 4};
+const splash::LineStyle kInstruction{kSansRegularPath, 19, 14, 5, 2};
 
 struct TextLine {
   const splash::LineStyle* style;

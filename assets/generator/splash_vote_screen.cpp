@@ -4,13 +4,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/generator/font.h"
 #include "assets/generator/splash_text.h"
 
 namespace assetgen {
 namespace splash {
 namespace {
-
-const char kBoldFont[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
 
 const Rgb kBackground{0, 0, 90};
 const Rgb kContour{24, 24, 128};
@@ -85,7 +84,7 @@ RgbRaster DrawVoteScreen(int width, int height) {
   const int lineGap = static_cast<int>(height * 0.095);
   int baseline = static_cast<int>(height * 0.13);
   for (const char* line : {"Should the town", "build a new bridge?", "Please choose:"}) {
-    DrawText(&screen, kBoldFont, big, line, margin, baseline, kYellow);
+    DrawText(&screen, kSansBoldPath, big, line, margin, baseline, kYellow);
     baseline += lineGap;
   }
   const int barLength = static_cast<int>(width * 0.2);
@@ -99,10 +98,10 @@ RgbRaster DrawVoteScreen(int width, int height) {
   const Answer answers[] = {{"1  Yes, I agree", "21 %", barLength}, {"2  No, I disagree", "79 %", 3 * barLength}};
   baseline = static_cast<int>(height * 0.47);
   for (const Answer& a : answers) {
-    DrawText(&screen, kBoldFont, big, a.text, margin, baseline, kYellow);
+    DrawText(&screen, kSansBoldPath, big, a.text, margin, baseline, kYellow);
     const int barTop = baseline + static_cast<int>(height * 0.045);
     DrawBar(&screen, margin, barTop, a.barLength, thickness);
-    DrawText(&screen, kBoldFont, small, a.share, margin + a.barLength + thickness / 2 + width / 40,
+    DrawText(&screen, kSansBoldPath, small, a.share, margin + a.barLength + thickness / 2 + width / 40,
              barTop + thickness / 2 + small * 7 / 20, kWhite);
     baseline = barTop + thickness + static_cast<int>(height * 0.11);
   }
