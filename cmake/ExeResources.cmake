@@ -226,7 +226,7 @@ endforeach()
 zeph_version_node(string_table "040904B0" 1 "" 0 ${strings})
 zeph_version_node(string_file_info "StringFileInfo" 1 "" 0 "${string_table}")
 
-# VarFileInfo before StringFileInfo: the order the program's version block has always had.
+# The version block holds VarFileInfo first and StringFileInfo second.
 zeph_version_node(version "VS_VERSION_INFO" 0 "${fixed}" 52 "${var_file_info}" "${string_file_info}")
 zeph_rc_words(VERSION_INFO "${version}")
 

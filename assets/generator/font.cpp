@@ -6,18 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "assets/generator/generator.h"
 
 namespace assetgen {
 namespace {
 
 using Point = Outline::Point;
-
-[[noreturn]] void Die(const std::string& what) {
-  std::fprintf(stderr, "zeph_assetgen: %s\n", what.c_str());
-  std::exit(1);
-}
 
 Point Mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
@@ -163,14 +158,6 @@ void Outline::Transform(double sx, double sy, double dx, double dy) {
   for (Point& p : points) p = {sx * p.x + dx, sy * p.y + dy};
 }
 
-void Outline::Append(const Outline& other) {
-  const short offset = static_cast<short>(points.size());
-  points.insert(points.end(), other.points.begin(), other.points.end());
-  tags.insert(tags.end(), other.tags.begin(), other.tags.end());
-  for (short end : other.contourEnds) contourEnds.push_back(static_cast<short>(end + offset));
-  if (flags == 0) flags = other.flags;
-}
-
 Outline::Bounds Outline::ControlBox() const {
   if (points.empty()) return {};
   Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
@@ -303,46 +290,6 @@ Outline Font::GlyphOutline(char32_t ch, double pixelSize) const {
   const double scale = pixelSize / AsFace(face_)->units_per_EM;
   outline.Transform(scale, scale, 0, 0);
   return outline;
-}
-
-double Font::Advance(char32_t ch, double pixelSize) const {
-  return DesignAdvance(ch) * pixelSize / AsFace(face_)->units_per_EM;
-}
-
-double Font::Kerning(char32_t left, char32_t right, double pixelSize) const {
-  FT_Face face = AsFace(face_);
-  if (!FT_HAS_KERNING(face)) return 0;
-  FT_Vector kern{};
-  if (FT_Get_Kerning(face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_UNSCALED, &kern) != 0) {
-    return 0;
-  }
-  return kern.x * pixelSize / face->units_per_EM;
-}
-
-Font::Metrics Font::FaceMetrics(double pixelSize) const {
-  FT_Face face = AsFace(face_);
-  const double scale = pixelSize / face->units_per_EM;
-  Metrics m;
-  m.ascender = face->ascender * scale;
-  m.descender = -face->descender * scale;
-  // Measured on the glyphs themselves: the tables' figures are not always filled in.
-  m.capHeight = -GlyphOutline('H', pixelSize).ExactBounds().top;
-  m.xHeight = -GlyphOutline('x', pixelSize).ExactBounds().top;
-  return m;
-}
-
-Outline Font::TextOutline(const std::u32string& text, double x, double baseline, double pixelSize,
-                          double tracking, double xScale) const {
-  Outline line;
-  double pen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i > 0) pen += Kerning(text[i - 1], text[i], pixelSize) + tracking / xScale;
-    Outline glyph = GlyphOutline(text[i], pixelSize);
-    glyph.Transform(xScale, 1, x + pen * xScale, baseline);
-    line.Append(glyph);
-    pen += Advance(text[i], pixelSize);
-  }
-  return line;
 }
 
 void Font::UseHintedSize(int pixelsPerEm) const {

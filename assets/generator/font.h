@@ -1,5 +1,5 @@
-// Text and glyph drawing with FreeType: outlines in picture pixels that the caller may place,
-// stretch or edit, and their anti-aliased coverage; hinted glyphs for small labels.
+// Glyph drawing with FreeType: outlines in picture pixels that the caller may place, stretch or
+// edit, and their anti-aliased coverage; hinted glyphs for small labels.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,11 @@
 
 namespace assetgen {
 
-// A glyph or text outline in picture pixels, y growing downward. Points and tags follow
+// The font files every picture's text is drawn from.
+inline constexpr char kSansBoldPath[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+inline constexpr char kSansRegularPath[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+// A glyph outline in picture pixels, y growing downward. Points and tags follow
 // FreeType's conventions (tag bit 0 set: on the curve; clear: a conic or cubic control point).
 struct Outline {
   struct Point {
@@ -31,7 +35,6 @@ struct Outline {
 
   // x' = sx * x + dx, y' = sy * y + dy for every point.
   void Transform(double sx, double sy, double dx, double dy);
-  void Append(const Outline& other);
   // Thickens the strokes by `pixels` across, half on each side, with FreeType's emboldening
   // along x only. Each side moves by whole 1/64 px, so an odd strength in 1/64 px loses one.
   // The points are first rounded to the 1/64 px grid Rasterize works on, and stay on it.
@@ -68,26 +71,12 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Face-wide measures in pixels: distances above the baseline are positive.
-  struct Metrics {
-    double ascender = 0, descender = 0, capHeight = 0, xHeight = 0;
-  };
-  Metrics FaceMetrics(double pixelSize) const;
-
   // The glyph of `ch` with its pen origin at (0, 0), the baseline at y = 0.
   Outline GlyphOutline(char32_t ch, double pixelSize) const;
-  double Advance(char32_t ch, double pixelSize) const;
   // The same in font units, as designed, for callers that map the design to pixels their own
   // way (y still grows downward).
   Outline DesignOutline(char32_t ch) const;
   double DesignAdvance(char32_t ch) const;
-  // The font's pair adjustment between two characters (0 where the face has none).
-  double Kerning(char32_t left, char32_t right, double pixelSize) const;
-
-  // A line of text with its pen starting at (x, baseline): each glyph `tracking` px further
-  // on than the font's advance and kerning say, and every horizontal distance times xScale.
-  Outline TextOutline(const std::u32string& text, double x, double baseline, double pixelSize,
-                      double tracking = 0, double xScale = 1) const;
 
   // FreeType's own hinted rendering at a whole pixel size, for small text where crisp stems
   // matter more than the exact design. The face's ascent and descent at that size, each

@@ -26,4 +26,8 @@ struct Registration {
   Registration(const char* name, DrawFunction draw);
 };
 
+// Ends the generator with `what` on stderr and a failing exit status: a picture that cannot be
+// drawn as designed must never be written.
+[[noreturn]] void Die(const std::string& what);
+
 }  // namespace assetgen

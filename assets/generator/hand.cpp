@@ -8,8 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/generator/bmp_file.h"
 #include "assets/generator/generator.h"
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 namespace {
@@ -199,7 +200,7 @@ std::vector<Part> HandParts() {
 
 Bytes DrawHand() {
   const std::vector<Part> parts = HandParts();
-  Image image(kWidth, kHeight, kWhite);
+  RgbRaster image(kWidth, kHeight, kWhite);
   for (int y = 0; y < kCutRow; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const Vec centre{x + 0.5, y + 0.5};

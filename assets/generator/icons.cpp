@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "assets/generator/generator.h"
-#include "assets/generator/ico.h"
-#include "assets/generator/image.h"
+#include "assets/generator/icon_file.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 namespace {

@@ -1,6 +1,7 @@
 // zeph_assetgen <name> <output-file>: draws one picture and writes its file.
 // zeph_assetgen --list: names every picture it draws.
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -15,6 +16,11 @@ std::map<std::string, DrawFunction>& Registry() {
 }  // namespace
 
 Registration::Registration(const char* name, DrawFunction draw) { Registry()[name] = draw; }
+
+void Die(const std::string& what) {
+  std::fprintf(stderr, "zeph_assetgen: %s\n", what.c_str());
+  std::exit(1);
+}
 
 }  // namespace assetgen
 

@@ -166,7 +166,7 @@ Colour Trace(const Scene& scene, Vec3 dir) {
   return c;
 }
 
-void Render(const Scene& scene, int rowBegin, int rowEnd, int grid, Image* image) {
+void Render(const Scene& scene, int rowBegin, int rowEnd, int grid, RgbRaster* image) {
   const Camera& cam = scene.camera;
   const double weight = 1.0 / (grid * grid);
   for (int row = rowBegin; row < rowEnd; ++row) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 namespace raytrace {
@@ -126,7 +126,7 @@ Colour Trace(const Scene& scene, Vec3 dir);
 
 // Draws rows [rowBegin, rowEnd) of `image`, each pixel the mean of `grid` x `grid` rays through
 // evenly spaced points of it; rays that meet nothing count as black.
-void Render(const Scene& scene, int rowBegin, int rowEnd, int grid, Image* image);
+void Render(const Scene& scene, int rowBegin, int rowEnd, int grid, RgbRaster* image);
 
 }  // namespace raytrace
 }  // namespace assetgen

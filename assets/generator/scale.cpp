@@ -2,12 +2,11 @@
 // the blue band the yellow numbers 0 to 10, each over a yellow tick that the pointer meets.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "assets/generator/bmp_file.h"
 #include "assets/generator/font.h"
 #include "assets/generator/generator.h"
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 namespace {
@@ -56,7 +55,6 @@ Rgb YellowOverBand(int row, int alpha) {
 // rows and columns of every number are exact whatever the face's overshoots.
 constexpr int kDigitTop = 207;
 constexpr int kDigitBottom = 232;  // first row below the ink
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
 
 struct Glyph {
   char digit;
@@ -82,11 +80,6 @@ constexpr Number kNumbers[] = {
     {{{'8', 798, 813}}, 1, 6432},   {{{'9', 884, 899}}, 1, 7119},
     {{{'1', 963, 973}, {'0', 981, 996}}, 2, 7807},
 };
-
-[[noreturn]] void Die(const char* what) {
-  std::fprintf(stderr, "zeph_assetgen: %s\n", what);
-  std::exit(1);
-}
 
 // The numbers use the plain one of a grotesque, a flag on a stem, while the face's one stands
 // on a foot serif: pulling the foot's corners onto the stem's edges takes the foot away.
@@ -120,7 +113,7 @@ void RemoveFoot(Outline& one) {
   }
 }
 
-void DrawGlyph(Image& image, const Font& font, const Glyph& glyph) {
+void DrawGlyph(RgbRaster& image, const Font& font, const Glyph& glyph) {
   Outline outline = font.GlyphOutline(static_cast<char32_t>(glyph.digit), 1.0);
   if (glyph.digit == '1') RemoveFoot(outline);
   const Outline::Bounds b = outline.ExactBounds();
@@ -136,7 +129,7 @@ void DrawGlyph(Image& image, const Font& font, const Glyph& glyph) {
   }
 }
 
-void DrawTick(Image& image, int leftEighths) {
+void DrawTick(RgbRaster& image, int leftEighths) {
   const int rightEighths = leftEighths + kTickWidthEighths;
   for (int x = leftEighths / 8; x * 8 < rightEighths; ++x) {
     const int covered = std::min(rightEighths, (x + 1) * 8) - std::max(leftEighths, x * 8);
@@ -150,11 +143,11 @@ void DrawTick(Image& image, int leftEighths) {
 }
 
 Bytes DrawScale() {
-  Image image(kWidth, kHeight);
+  RgbRaster image(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) image.at(x, y) = BandColour(y);
   }
-  const Font font(kFontPath);
+  const Font font(kSansBoldPath);
   for (const Number& number : kNumbers) {
     for (int i = 0; i < number.glyphCount; ++i) DrawGlyph(image, font, number.glyphs[i]);
     DrawTick(image, number.tickLeftEighths);

@@ -2,16 +2,18 @@
 // usage instructions, white on black.
 #include <cstdint>
 
+#include "assets/generator/bmp_file.h"
+#include "assets/generator/font.h"
 #include "assets/generator/generator.h"
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 #include "assets/generator/splash_scene.h"
 #include "assets/generator/splash_text.h"
 
 namespace assetgen {
 namespace {
 
-const splash::LineStyle kHeadline{"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", 19, 14, 5, 4};
-const splash::LineStyle kInstruction{"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 19, 14, 5, 2};
+const splash::LineStyle kHeadline{kSansBoldPath, 19, 14, 5, 4};
+const splash::LineStyle kInstruction{kSansRegularPath, 19, 14, 5, 2};
 
 struct TextLine {
   const splash::LineStyle* style;
@@ -34,7 +36,7 @@ const TextLine kLines[] = {
      941},
 };
 
-void DrawLine(const TextLine& line, Image* image) {
+void DrawLine(const TextLine& line, RgbRaster* image) {
   const splash::SetLine set = splash::SetLineToWidth(*line.style, line.text, line.right - line.left + 1);
   const int top = line.baseline - set.baselineRow;
   for (int y = 0; y < set.ink.height; ++y) {
@@ -46,7 +48,7 @@ void DrawLine(const TextLine& line, Image* image) {
 }
 
 Bytes DrawSplash() {
-  Image image(1024, 768);
+  RgbRaster image(1024, 768);
   for (const TextLine& line : kLines) DrawLine(line, &image);
   splash::DrawScene(&image);
   return EncodeBmp24(image, 3779);

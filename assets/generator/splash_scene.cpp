@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "assets/generator/splash_screen.h"
+#include "assets/generator/splash_vote_screen.h"
 
 namespace assetgen {
 namespace splash {
@@ -167,7 +167,7 @@ Scene BuildScene() {
                    Vec3{40, bottom - deskHeight, 12}, Plain(light.AlbedoFor({150, 150, 150}, front)));
     const double bezelLeft = 0.5, bezelRight = 17, bezelTop = 24, bezelBottom = 9;
     const double screenWidth = width - bezelLeft - bezelRight, screenHeight = height - bezelTop - bezelBottom;
-    auto texture = std::make_shared<Image>(DrawVoteScreen(static_cast<int>(std::lround(screenWidth * 2)),
+    auto texture = std::make_shared<RgbRaster>(DrawVoteScreen(static_cast<int>(std::lround(screenWidth * 2)),
                                                           static_cast<int>(std::lround(screenHeight * 2))));
     Material screen;
     screen.emissive = true;
@@ -218,7 +218,7 @@ Scene BuildScene() {
 
 }  // namespace
 
-void DrawScene(Image* image) {
+void DrawScene(RgbRaster* image) {
   const Scene scene = BuildScene();
   raytrace::Render(scene, kSceneTop, kSceneBottom + 1, 4, image);
 }

@@ -2,7 +2,7 @@
 // it, and a crowd of red voters on tiered steps, all standing on a floor strip.
 #pragma once
 
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 namespace splash {
@@ -12,7 +12,7 @@ constexpr int kSceneTop = 294;
 constexpr int kSceneBottom = 650;
 
 // Renders the scene into rows kSceneTop..kSceneBottom of a 1024-wide `image`.
-void DrawScene(Image* image);
+void DrawScene(RgbRaster* image);
 
 }  // namespace splash
 }  // namespace assetgen

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <vector>
+
+#include "assets/generator/generator.h"
 
 namespace assetgen {
 namespace splash {
 namespace {
-
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "splash text: %s\n", why.c_str());
-  std::exit(1);
-}
 
 std::vector<char32_t> DecodeUtf8(const std::string& text) {
   std::vector<char32_t> out;
@@ -22,7 +17,7 @@ std::vector<char32_t> DecodeUtf8(const std::string& text) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
     char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    if (extra > 0 && i + extra >= text.size()) Fail("truncated UTF-8 in \"" + text + "\"");
+    if (extra > 0 && i + extra >= text.size()) Die("truncated UTF-8 in \"" + text + "\"");
     for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     out.push_back(c);
     i += 1 + extra;
@@ -88,7 +83,7 @@ class GlyphSetter {
     const FaceHeights h = MeasureHeights(font_);
     if (!(h.baseOvershoot <= 0 && h.xHeight <= h.xOvershoot && h.xOvershoot < h.ascender &&
           h.capHeight <= h.capOvershoot && h.descender < h.baseOvershoot)) {
-      Fail("unexpected vertical metrics in " + style.fontPath);
+      Die("unexpected vertical metrics in " + style.fontPath);
     }
     capHeightUnits_ = h.capHeight;
     capOvershootUnits_ = h.capOvershoot;
@@ -114,7 +109,7 @@ class GlyphSetter {
     const Outline::Bounds stem = font_.DesignOutline(U'l').ControlBox();
     const double baseScale = static_cast<double>(style.xHeight) / h.xHeight;
     for (int k = 0;; ++k) {
-      if (k == 100) Fail("cannot fit the stem width of " + style.fontPath);
+      if (k == 100) Die("cannot fit the stem width of " + style.fontPath);
       xScale_ = baseScale * (1 + ((k + 1) / 2) * (k % 2 == 1 ? 1e-4 : -1e-4));
       const long stemWidth = std::lround(stem.right * xScale_ * 64) - std::lround(stem.left * xScale_ * 64);
       strength_ = style.stemWidth * 64 - stemWidth;
@@ -183,7 +178,7 @@ class Composer {
         }
       }
     }
-    if (maxY < 0) Fail("a line without ink");
+    if (maxY < 0) Die("a line without ink");
     Coverage ink(0, 0, maxX - minX + 1, maxY - minY + 1);
     for (const auto& p : placed_) ink.Lay(*p.glyph, p.x - minX, -minY);
     *left = minX;
@@ -224,7 +219,7 @@ SetLine SetLineToWidth(const LineStyle& style, const std::string& text, int inkW
   double low = -3.0, high = 3.0;
   int top = 0;
   if (set(low, &top).width > inkWidth || set(high, &top).width < inkWidth) {
-    Fail("\"" + text + "\" cannot be spaced to " + std::to_string(inkWidth) + " pixels");
+    Die("\"" + text + "\" cannot be spaced to " + std::to_string(inkWidth) + " pixels");
   }
   for (int i = 0; i < 60; ++i) {
     const double mid = (low + high) / 2;
@@ -233,7 +228,7 @@ SetLine SetLineToWidth(const LineStyle& style, const std::string& text, int inkW
   }
   SetLine line;
   line.ink = set(high, &top);
-  if (line.ink.width != inkWidth) Fail("\"" + text + "\" misses its width");
+  if (line.ink.width != inkWidth) Die("\"" + text + "\" misses its width");
   line.baselineRow = style.capHeight - 1 - top;
   return line;
 }

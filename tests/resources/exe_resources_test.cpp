@@ -240,7 +240,7 @@ TEST_F(VersionBlock, ValuesAreTheProgramsOwn) {
   ASSERT_EQ(var.children.size(), 1u);
   EXPECT_EQ(var.children[0].value, (pe::Bytes{0x09, 0x04, 0xB0, 0x04}));  // 0x0409, 1200
 
-  // The fixed part says 1.0.0.0, the strings "1.00": both as the program has always had them.
+  // The program's version is 1.0.0.0 in the fixed part and "1.00" in the strings.
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"ProductName", "Zephandrel"},
       {"FileVersion", "1.00"},

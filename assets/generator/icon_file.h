@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/generator/generator.h"
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
 

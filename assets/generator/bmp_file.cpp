@@ -1,8 +1,8 @@
-#include "assets/generator/image.h"
+#include "assets/generator/bmp_file.h"
 
 namespace assetgen {
 
-Bytes EncodeBmp24(const Image& image, std::int32_t pixelsPerMetre) {
+Bytes EncodeBmp24(const RgbRaster& image, std::int32_t pixelsPerMetre) {
   const std::uint32_t stride = (static_cast<std::uint32_t>(image.width) * 3 + 3) & ~3u;
   const std::uint32_t imageSize = stride * image.height;
   Bytes out;

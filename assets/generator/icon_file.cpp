@@ -1,4 +1,4 @@
-#include "assets/generator/ico.h"
+#include "assets/generator/icon_file.h"
 
 namespace assetgen {
 

@@ -2,17 +2,17 @@
 // onto the monitor's screen by the ray tracer.
 #pragma once
 
-#include "assets/generator/image.h"
+#include "assets/generator/rgb_raster.h"
 #include "assets/generator/raytrace.h"
 
 namespace assetgen {
 namespace splash {
 
 // Draws the vote result at `width` x `height` texels.
-Image DrawVoteScreen(int width, int height);
+RgbRaster DrawVoteScreen(int width, int height);
 
 // Bilinear sample of `texture` at (s, t) in [0, 1] x [0, 1], t = 0 being its top row.
-raytrace::Colour Sample(const Image& texture, double s, double t);
+raytrace::Colour Sample(const RgbRaster& texture, double s, double t);
 
 }  // namespace splash
 }  // namespace assetgen

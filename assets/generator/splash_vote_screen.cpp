@@ -1,16 +1,15 @@
-#include "assets/generator/splash_screen.h"
+#include "assets/generator/splash_vote_screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/generator/font.h"
 #include "assets/generator/splash_text.h"
 
 namespace assetgen {
 namespace splash {
 namespace {
-
-const char kBoldFont[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
 
 const Rgb kBackground{0, 0, 90};
 const Rgb kContour{24, 24, 128};
@@ -33,7 +32,7 @@ Rgb Scale(Rgb c, double s) {
 }
 
 // Lays `text` with its baseline's left end at (x, baselineY).
-void DrawText(Image* image, const char* font, int pixelsPerEm, const char* text, int x, int baselineY, Rgb colour) {
+void DrawText(RgbRaster* image, const char* font, int pixelsPerEm, const char* text, int x, int baselineY, Rgb colour) {
   const SetLine label = SetLabel(font, pixelsPerEm, text);
   const int top = baselineY - label.baselineRow;
   for (int y = 0; y < label.ink.height; ++y) {
@@ -48,7 +47,7 @@ void DrawText(Image* image, const char* font, int pixelsPerEm, const char* text,
 
 // A horizontal bar seen as a lit rod: bright along the upper middle, darker towards its edges,
 // with a grey band along its middle and a rounded right end.
-void DrawBar(Image* image, int x, int y, int length, int thickness) {
+void DrawBar(RgbRaster* image, int x, int y, int length, int thickness) {
   const double radius = thickness / 2.0;
   const double cy = y + radius;
   const double capWidth = radius * 0.5;  // the end seen in perspective: a flattened ellipse
@@ -68,8 +67,8 @@ void DrawBar(Image* image, int x, int y, int length, int thickness) {
 
 }  // namespace
 
-Image DrawVoteScreen(int width, int height) {
-  Image screen(width, height, kBackground);
+RgbRaster DrawVoteScreen(int width, int height) {
+  RgbRaster screen(width, height, kBackground);
   // Faint contour rings about a point low on the right, as on a relief map.
   const double cx = width * 0.78, cy = height * 0.64, spacing = width * 0.055;
   for (int y = 0; y < height; ++y) {
@@ -85,7 +84,7 @@ Image DrawVoteScreen(int width, int height) {
   const int lineGap = static_cast<int>(height * 0.095);
   int baseline = static_cast<int>(height * 0.13);
   for (const char* line : {"Should the town", "build a new bridge?", "Please choose:"}) {
-    DrawText(&screen, kBoldFont, big, line, margin, baseline, kYellow);
+    DrawText(&screen, kSansBoldPath, big, line, margin, baseline, kYellow);
     baseline += lineGap;
   }
   const int barLength = static_cast<int>(width * 0.2);
@@ -99,17 +98,17 @@ Image DrawVoteScreen(int width, int height) {
   const Answer answers[] = {{"1  Yes, I agree", "21 %", barLength}, {"2  No, I disagree", "79 %", 3 * barLength}};
   baseline = static_cast<int>(height * 0.47);
   for (const Answer& a : answers) {
-    DrawText(&screen, kBoldFont, big, a.text, margin, baseline, kYellow);
+    DrawText(&screen, kSansBoldPath, big, a.text, margin, baseline, kYellow);
     const int barTop = baseline + static_cast<int>(height * 0.045);
     DrawBar(&screen, margin, barTop, a.barLength, thickness);
-    DrawText(&screen, kBoldFont, small, a.share, margin + a.barLength + thickness / 2 + width / 40,
+    DrawText(&screen, kSansBoldPath, small, a.share, margin + a.barLength + thickness / 2 + width / 40,
              barTop + thickness / 2 + small * 7 / 20, kWhite);
     baseline = barTop + thickness + static_cast<int>(height * 0.11);
   }
   return screen;
 }
 
-raytrace::Colour Sample(const Image& texture, double s, double t) {
+raytrace::Colour Sample(const RgbRaster& texture, double s, double t) {
   const double x = std::clamp(s * texture.width - 0.5, 0.0, texture.width - 1.0);
   const double y = std::clamp(t * texture.height - 0.5, 0.0, texture.height - 1.0);
   const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
