@@ -97,6 +97,9 @@ class Form {
   // Events.
   virtual void Form_Activate() {}
   virtual void Form_Click() {}
+  // Whether the form handles Form_Click: the runtime follows a button only where a click
+  // means something (taking the mouse for it costs every click a round of messages).
+  virtual bool HandlesClick() const { return false; }
   virtual void Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
     (void)KeyCode;
     (void)Shift;

@@ -11,6 +11,7 @@ class frmSplash : public platform::Form {
   frmSplash();
 
   void Form_Click() override;
+  bool HandlesClick() const override { return true; }
 
   // The class's implicit global instance.
   static frmSplash& Instance() { return platform::GlobalInstance<frmSplash>::Get(); }

@@ -316,9 +316,12 @@ platform::Status Win32Runtime::Show(platform::Form& form) {
       return Fail("SetWindowPos");
     }
   }
+  // Ask to be made active. The system may refuse (another program has the foreground and
+  // Windows keeps focus from being stolen): the window is shown all the same, and Form_Activate
+  // runs when it does become active (WM_ACTIVATE), as when the user clicks it. So neither
+  // refusal is a failure of Show.
   SetForegroundWindow(peer.hwnd);
-  if (!SetActiveWindow(peer.hwnd) && GetActiveWindow() != peer.hwnd) return Fail("SetActiveWindow");
-  SetFocus(peer.hwnd);
+  if (SetActiveWindow(peer.hwnd) || GetActiveWindow() == peer.hwnd) SetFocus(peer.hwnd);
   return platform::kOk;
 }
 
@@ -483,10 +486,15 @@ LRESULT Win32Runtime::Handle(platform::Form& form, HWND hwnd, UINT message, WPAR
       if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
       break;
     case WM_LBUTTONDOWN:
+      // A click is a press and a release in the client area: the capture makes sure the
+      // release is seen wherever it happens. Where no click is handled, both are let go:
+      // each capture and its release cost Wine a round of messages and a synthetic move.
+      if (!form.HandlesClick()) return 0;
       peer.clickArmed = true;
       SetCapture(hwnd);
       return 0;
     case WM_LBUTTONUP: {
+      if (!form.HandlesClick()) return 0;
       const bool armed = peer.clickArmed;
       peer.clickArmed = false;
       ReleaseCapture();

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
@@ -98,7 +99,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& change
 // killed test leaves no server behind), its standard output and error go to `logPath` (or
 // nowhere), and it inherits no other descriptor, the X connection included.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& envChanges,
-            const std::string& logPath) {
+            const std::string& logPath, int passFd = -1) {
   std::vector<std::string> env = ChildEnvironment(envChanges);
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -120,7 +121,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    if (passFd >= 0 && dup2(passFd, 3) < 0) _exit(127);
+    for (int fd = passFd >= 0 ? 4 : 3; fd < 1024; ++fd) close(fd);
     execvpe(args[0], args.data(), envp.data());
     _exit(127);
   }
@@ -150,13 +152,6 @@ int ExitCode(int status) {
 // Xlib's default handler ends the process on any protocol error; a failed request here is
 // reported by its caller instead.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-std::optional<pid_t> LockHolder(int display) {
-  std::ifstream lock("/tmp/.X" + std::to_string(display) + "-lock");
-  long pid = 0;
-  if (lock >> pid) return static_cast<pid_t>(pid);
-  return std::nullopt;
-}
 
 std::string TempDir() {
   const char* tmp = std::getenv("TMPDIR");
@@ -368,31 +363,42 @@ std::optional<int> RunCommand(const std::vector<std::string>& argv,
 // ---- The screen ---------------------------------------------------------------------------
 
 VirtualDisplay::VirtualDisplay(int width, int height) : width_(width), height_(height) {
+  // Before any other Xlib call: a flood of clicks plays from a thread of its own.
+  XInitThreads();
   XSetErrorHandler(IgnoreXError);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  // Parallel tests race for the same free numbers: the server that wins writes its pid into
-  // the lock file, the others end at once and the loser tries the next number.
-  for (int n = 90; n < 590 && !x_; ++n) {
-    if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    const std::string name = ":" + std::to_string(n);
-    pid_ = Spawn({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"}, {}, "");
-    const auto deadline = Clock::now() + Millis(15000);
-    bool ended = false;
-    while (!x_ && !ended && Clock::now() < deadline) {
-      ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
-      if (!ended && LockHolder(n) == pid_) x_ = XOpenDisplay(name.c_str());
-      if (!x_ && !ended) SleepMs(5);
-    }
-    if (x_) {
-      name_ = name;
-    } else if (!ended) {
-      Close();
-      Fail("Xvfb " + name + " did not accept connections within 15 s");
-    }
+  // The server picks a free display number itself and writes it to descriptor 3 once it takes
+  // connections. Lock files in /tmp would not show the servers of another environment that
+  // shares this machine's network (and so the servers' abstract sockets); binding does.
+  int ready[2];
+  if (pipe(ready) != 0) Fail(std::string("pipe failed: ") + std::strerror(errno));
+  try {
+    pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {}, "", ready[1]);
+  } catch (...) {
+    close(ready[0]);
+    close(ready[1]);
+    throw;
+  }
+  close(ready[1]);
+  std::string number;
+  const auto deadline = Clock::now() + Millis(15000);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now()).count();
+    pollfd wait{ready[0], POLLIN, 0};
+    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0) break;
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(ready[0]);
+  if (!number.empty()) {
+    name_ = ":" + number;
+    x_ = XOpenDisplay(name_.c_str());
   }
   if (!x_) {
-    pid_ = -1;
-    Fail("no free display number for Xvfb");
+    Close();
+    Fail(number.empty() ? "Xvfb gave no display number within 15 s"
+                        : "Xvfb " + name_ + " did not accept a connection");
   }
 
   int event = 0, error = 0, major = 0, minor = 0;
@@ -485,6 +491,37 @@ int VirtualDisplay::CursorOpaquePixels() const {
   }
   XFree(cursor);
   return opaque;
+}
+
+void VirtualDisplay::FocusElsewhere() {
+  if (!elsewhere_) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(x_, DefaultScreen(x_));
+    elsewhere_ = XCreateWindow(x_, DefaultRootWindow(x_), width_ - 10, height_ - 10, 10, 10, 0,
+                               CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(x_, elsewhere_);
+    XSync(x_, False);
+  }
+  XSetInputFocus(x_, elsewhere_, RevertToParent, CurrentTime);
+  XSync(x_, False);
+}
+
+void VirtualDisplay::FloodClicks(int x, int y, int count, Millis span) const {
+  Display* c = XOpenDisplay(name_.c_str());
+  if (!c) Fail("cannot open a second connection to " + name_);
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) {  // each click as Click plays it
+    std::this_thread::sleep_until(start + span * i / count);
+    XTestFakeMotionEvent(c, DefaultScreen(c), x, y, CurrentTime);
+    XSync(c, False);
+    XTestFakeButtonEvent(c, 1, True, CurrentTime);
+    XSync(c, False);
+    XTestFakeButtonEvent(c, 1, False, CurrentTime);
+    XSync(c, False);
+  }
+  XCloseDisplay(c);
 }
 
 // ---- Wine ---------------------------------------------------------------------------------

@@ -107,6 +107,7 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
   const std::string& Name() const { return name_; }  // ":<n>", for DISPLAY
+  pid_t ServerPid() const { return pid_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -122,6 +123,14 @@ class VirtualDisplay {
   // Pixels of the current mouse pointer's image that are not fully transparent (XFixes).
   int CursorOpaquePixels() const;
 
+  // Gives the keyboard focus to a small window of another X client (the test's own, in the
+  // bottom-right corner), as when the user turns to another program.
+  void FocusElsewhere();
+
+  // Plays `count` left clicks at (x, y), evenly spread over `span`, through a connection of
+  // its own, so that another thread can go on reading the screen meanwhile.
+  void FloodClicks(int x, int y, int count, Millis span) const;
+
  private:
   void Close();  // ends the connection, then the server
 
@@ -129,6 +138,7 @@ class VirtualDisplay {
   std::string name_;
   int width_ = 0, height_ = 0;
   _XDisplay* x_ = nullptr;
+  unsigned long elsewhere_ = 0;  // the window FocusElsewhere made, if any
 };
 
 // ---- Wine -------------------------------------------------------------------------------

@@ -1,32 +1,26 @@
-// The real runtime's failure path, run under Wine: a window whose picture cannot be loaded
-// fails to show with a status that names the picture and why (tests/win32/runtime_probe.cpp).
+// The real runtime's checks that no operator can make happen, run under Wine on a screen of
+// their own (tests/win32/runtime_probe.cpp): broken pictures fail the show and say which; a
+// refused activation does not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "harness.h"
+#include "fixture.h"
 
 namespace e2e {
 namespace {
 
-TEST(RuntimeProbe, BrokenPicturesFailTheShowAndSayWhich) {
+TEST(RuntimeProbe, BrokenPicturesFailTheShowAndRefusedActivationDoesNot) {
   const std::filesystem::path probe =
       std::filesystem::path(ZEPH_EXE).parent_path() / "tests/win32/zeph_runtime_probe.exe";
   ASSERT_TRUE(std::filesystem::exists(probe)) << "no probe at " << probe << " (build the win32 configuration first)";
-  EnsureTemplatePrefix(ZEPH_MAKE_PREFIX, ZEPH_E2E_PREFIX);
-  WinePrefix prefix(ZEPH_E2E_PREFIX);
-  // No display: the probe fails before any window exists, which is the point.
-  const std::string output = prefix.WorkDir() + "/probe.txt";
-  const std::optional<int> exitCode =
-      RunCommand({"sh", "-c", "unset DISPLAY; exec wine \"$0\" >\"$1\" 2>&1", probe.string(), output},
-                 {"WINEPREFIX=" + prefix.Path(), "WINEDEBUG=-all"}, Millis(60000));
-  std::ostringstream lines;
-  lines << std::ifstream(output).rdbuf();
-  ASSERT_TRUE(exitCode) << "the probe did not end";
-  EXPECT_EQ(*exitCode, 0) << lines.str();
-  EXPECT_NE(lines.str().find("ok   Show failed"), std::string::npos) << lines.str();
+  std::unique_ptr<Session> session = std::make_unique<Session>(probe.string(), ZEPH_E2E_PREFIX, 640, 480);
+  const std::optional<int> exitCode = session->program.WaitForExit(kStartTimeout);
+  const std::string log = session->program.Log();
+  ASSERT_TRUE(exitCode) << "the probe did not end:\n" << log;
+  EXPECT_EQ(*exitCode, 0) << log;
+  EXPECT_NE(log.find("ok   Show failed"), std::string::npos) << log;
+  EXPECT_NE(log.find("ok   one activation event"), std::string::npos) << log;
 }
 
 }  // namespace

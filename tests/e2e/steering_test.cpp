@@ -248,6 +248,31 @@ INSTANTIATE_TEST_SUITE_P(Steering, EscTest,
                            return std::string(info.param.name);
                          });
 
+// A key released while another program has the focus is never seen: the hand goes on to the
+// top and stays there. Once a click makes the meter window active again, a press and a
+// release bring the hand back to rest, and Esc ends the program.
+TEST(SteeringTest, ReleaseWhileAnotherWindowHasFocusIsNotSeen) {
+  std::unique_ptr<Session> session = Start(kW, kH);
+  ASSERT_NO_FATAL_FAILURE(OpenMeter(*session));
+  VirtualDisplay& display = session->display;
+
+  display.KeyDown(XK_a);
+  ASSERT_TRUE(Steer(display, {}, 30).done);
+  display.FocusElsewhere();
+  display.KeyUp(XK_a);
+  ASSERT_TRUE(Steer(display, {}, kTopPosition).done) << "the hand did not go on to the top";
+  EXPECT_TRUE(ScreenStays(*session, MeterAt(kTopPosition, kW, kH)));
+
+  display.Click(kW / 2, kH / 2);
+  const HandTrace trace = Steer(display,
+                                {{AtLeast(0), [&] { display.KeyDown(XK_a); }},
+                                 {AtLeast(0), [&] { display.KeyUp(XK_a); }}},
+                                0);
+  EXPECT_TRUE(trace.done) << "the hand did not come back to rest";
+  display.KeyDown(XK_Escape);
+  EXPECT_EQ(session->program.WaitForExit(kScreenTimeout), std::optional<int>(0));
+}
+
 // Thousands of random presses and releases of many keys, faster than the program steps: it
 // keeps running, and once every key is up the hand returns to rest. Left out are Esc and the
 // combinations that mean something to the platform rather than to the program (Alt+F4

@@ -1,6 +1,9 @@
-// Runs under Wine: the real runtime loading windows whose pictures are broken must fail with a
-// status that says which picture and why, before any window exists. Prints one line per check
-// and exits non-zero if any fails.
+// Runs under Wine: checks of the real runtime that no operator can make happen. Prints one line
+// per check and exits non-zero if any fails.
+// - Windows whose pictures are broken fail to show with a status that says which picture and
+//   why, before any window exists.
+// - A window that the system refuses to activate (as Windows does when another program has
+//   the foreground) still shows, and its activation event runs once it does become active.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,12 +27,15 @@ platform::FormDefinition Definition(const char* name, platform::PictureData pict
                                   false, {{"Timer1", 1, true}}, std::move(images)};
 }
 
-}  // namespace
+int failures = 0;
 
-int main() {
-  win32::Win32Runtime runtime(GetModuleHandleW(nullptr));
-  platform::SetRuntime(&runtime);
+void Report(bool ok, const std::string& what) {
+  failures += ok ? 0 : 1;
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  std::fflush(stdout);
+}
 
+void BrokenPicturesFailTheShow() {
   const platform::PictureData truncated{kTruncatedBitmap, sizeof kTruncatedBitmap};
   const platform::PictureData notAnIcon{kNotAnIcon, sizeof kNotAnIcon};
   const platform::FormDefinition definitions[] = {
@@ -42,8 +48,6 @@ int main() {
       "Show failed (status -2147467259): the picture of BrokenImage.Image1 failed to load: not a bitmap file",
       "Show failed (status -2147467259): the mouse pointer of BrokenPointer failed to load: not an icon file",
   };
-
-  int failures = 0;
   for (int i = 0; i < 3; ++i) {
     platform::Form form(definitions[i]);
     std::string message = "no error";
@@ -52,9 +56,67 @@ int main() {
     } catch (const platform::RuntimeError& error) {
       message = error.what();
     }
-    const bool ok = message == expected[i] && !form.peer;
-    failures += ok ? 0 : 1;
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", message.c_str());
+    Report(message == expected[i] && !form.peer, message);
   }
+}
+
+// A form that counts its activations.
+class CountingForm : public platform::Form {
+ public:
+  using platform::Form::Form;
+  void Form_Activate() override { ++activations; }
+  int activations = 0;
+};
+
+HWND shown = nullptr;
+
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM) {
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  shown = hwnd;
+  return FALSE;
+}
+
+// Refuses every activation of this thread's windows, as focus-steal prevention does.
+LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Handles this thread's messages for a while, as the event loop would.
+void Pump(DWORD ms) {
+  const DWORD until = GetTickCount() + ms;
+  MSG msg;
+  while (static_cast<LONG>(until - GetTickCount()) > 0) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+void RefusedActivationIsNoFailure() {
+  const platform::FormDefinition definition = Definition("Refused", {}, {}, {});
+  CountingForm form(definition);
+  HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseActivation, nullptr, GetCurrentThreadId());
+  Report(hook != nullptr, "the activation can be refused");
+  const platform::Status status = form.Show();
+  Pump(300);
+  EnumThreadWindows(GetCurrentThreadId(), FindShown, 0);
+  Report(status >= 0, "Show succeeds though the activation was refused (status " + std::to_string(status) + ")");
+  Report(shown != nullptr, "the window shows");
+  Report(form.activations == 0, "no activation event while it is not active");
+  UnhookWindowsHookEx(hook);
+  if (!shown) return;
+  SetActiveWindow(shown);  // as a click on it would
+  Pump(300);
+  Report(form.activations == 1, "one activation event once it is activated (" +
+                                    std::to_string(form.activations) + ")");
+}
+
+}  // namespace
+
+int main() {
+  win32::Win32Runtime runtime(GetModuleHandleW(nullptr));
+  platform::SetRuntime(&runtime);
+  BrokenPicturesFailTheShow();
+  RefusedActivationIsNoFailure();
   return failures == 0 ? 0 : 1;
 }
