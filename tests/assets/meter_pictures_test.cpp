@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "tests/assets/asset_file.h"
+#include "tests/support/bitmap.h"
 
 namespace {
 
-using asset_test::Bitmap;
-using asset_test::Bytes;
 using asset_test::ReadAsset;
-using asset_test::Rgb;
-using asset_test::U16;
-using asset_test::U32;
+using test_support::Bitmap;
+using test_support::Bytes;
+using test_support::Rgb;
+using test_support::U16;
+using test_support::U32;
 
 // ---------------------------------------------------------------------------------------------
 // Bitmap files
