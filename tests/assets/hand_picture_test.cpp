@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "tests/assets/asset_file.h"
+#include "tests/assets/pixel_search.h"
 #include "tests/support/bitmap.h"
 
 namespace {
 
+using asset_test::Neighbours;
+using asset_test::Patches;
 using asset_test::ReadAsset;
+using asset_test::Runs;
 using test_support::Bitmap;
 using test_support::Rgb;
 
@@ -28,16 +32,7 @@ class HandPicture : public ::testing::Test {
   bool Ink(int x, int y) const { return hand_.at(x, y) != kWhite; }
   // Columns of the ink in a row, as runs.
   std::vector<std::pair<int, int>> InkRuns(int y) const {
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < 146; ++x) {
-      if (!Ink(x, y)) continue;
-      if (!runs.empty() && runs.back().second == x - 1) {
-        runs.back().second = x;
-      } else {
-        runs.push_back({x, x});
-      }
-    }
-    return runs;
+    return Runs(0, 145, [&](int x) { return Ink(x, y); });
   }
   Bitmap hand_{ReadAsset("hand.bmp")};
 };
@@ -89,26 +84,9 @@ TEST_F(HandPicture, RaisedFingerStandsAloneAboveTheCurledFingers) {
 // Light-grey nails: the rim over the raised fingertip, the three curled fingers' nails and the
 // thumb's, each a separate patch.
 TEST_F(HandPicture, NailsAreLightGreyPatches) {
-  std::vector<std::vector<bool>> seen(262, std::vector<bool>(146, false));
-  std::vector<std::pair<int, int>> patchTops;  // first pixel found of each patch
-  for (int y = 0; y < 262; ++y) {
-    for (int x = 0; x < 146; ++x) {
-      if (seen[y][x] || hand_.at(x, y) != kNail) continue;
-      patchTops.push_back({x, y});
-      std::vector<std::pair<int, int>> stack{{x, y}};
-      seen[y][x] = true;
-      while (!stack.empty()) {
-        const auto [px, py] = stack.back();
-        stack.pop_back();
-        const std::pair<int, int> next[] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
-        for (const auto& [nx, ny] : next) {
-          if (nx < 0 || ny < 0 || nx >= 146 || ny >= 262 || seen[ny][nx] || hand_.at(nx, ny) != kNail) continue;
-          seen[ny][nx] = true;
-          stack.push_back({nx, ny});
-        }
-      }
-    }
-  }
+  // The first pixel found of each patch.
+  const std::vector<std::pair<int, int>> patchTops =
+      Patches({0, 0, 145, 261}, [&](int x, int y) { return hand_.at(x, y) == kNail; }, Neighbours::kFour);
   ASSERT_GE(patchTops.size(), 5u);
   // The first patch from the top is the rim, just under the fingertip's outline.
   EXPECT_GE(patchTops[0].second, 6);

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "tests/assets/asset_file.h"
+#include "tests/assets/pixel_search.h"
 #include "tests/support/bitmap.h"
 
 namespace {
 
 using asset_test::ReadAsset;
+using asset_test::Runs;
 using test_support::Bitmap;
 using test_support::Rgb;
 
@@ -98,17 +100,11 @@ TEST_F(ScalePicture, EveryPixelOutsideTheMarksHasItsRowsBandColour) {
 
 TEST_F(ScalePicture, NumbersInkColumnsAndRows) {
   // Columns holding any ink in the numbers' rows, as runs.
-  std::vector<std::pair<int, int>> runs;
-  for (int x = 0; x < 1024; ++x) {
+  const std::vector<std::pair<int, int>> runs = Runs(0, 1023, [](int x) {
     bool ink = false;
     for (int y = kInkTop; y <= kInkBottom; ++y) ink |= Ink(x, y);
-    if (!ink) continue;
-    if (!runs.empty() && runs.back().second == x - 1) {
-      runs.back().second = x;
-    } else {
-      runs.push_back({x, x});
-    }
-  }
+    return ink;
+  });
   ASSERT_EQ(runs.size(), std::size(kGlyphs));
   for (std::size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(i);
@@ -154,21 +150,13 @@ TEST_F(ScalePicture, StrokesAreAboutFivePixelsWide) {
       {"stem of 4", true, 229, 453, 470},     {"stem of the 1 of 10", true, 222, 963, 973}};
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.what);
-    std::vector<int> runs;
-    int run = 0;
-    for (int i = cut.from; i <= cut.to + 1; ++i) {
-      const bool strong = i <= cut.to && (cut.across ? scale_->at(i, cut.fixed) : scale_->at(cut.fixed, i)).r >= 128;
-      if (strong) {
-        ++run;
-      } else if (run > 0) {
-        runs.push_back(run);
-        run = 0;
-      }
-    }
+    const std::vector<std::pair<int, int>> runs = Runs(cut.from, cut.to, [&](int i) {
+      return (cut.across ? scale_->at(i, cut.fixed) : scale_->at(cut.fixed, i)).r >= 128;
+    });
     ASSERT_FALSE(runs.empty());
-    for (int r : runs) {
-      EXPECT_GE(r, 4);
-      EXPECT_LE(r, 6);
+    for (const auto& [first, last] : runs) {
+      EXPECT_GE(last - first + 1, 4);
+      EXPECT_LE(last - first + 1, 6);
     }
   }
 }
