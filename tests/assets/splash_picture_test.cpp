@@ -25,10 +25,7 @@ using asset_test::PixelTest;
 using asset_test::ReadAsset;
 using asset_test::Runs;
 using test_support::Bitmap;
-using test_support::Bytes;
 using test_support::Rgb;
-using test_support::U16;
-using test_support::U32;
 
 constexpr int kBoxTolerance = 3;     // pixels, for the scene's bounding boxes and edges
 constexpr int kColourTolerance = 25;  // per channel, at sampled interior points of the scene
@@ -75,17 +72,7 @@ void ExpectBoxNear(const Box& got, const Box& want) {
 }
 
 TEST(SplashPicture, FileHeader) {
-  const Bytes& b = Splash().bytes();
-  ASSERT_EQ(b.size(), 2359350u);
-  EXPECT_EQ(b[0], 'B');
-  EXPECT_EQ(b[1], 'M');
-  const std::pair<std::size_t, std::uint32_t> fields32[] = {
-      {2, 2359350}, {6, 0}, {10, 54}, {14, 40}, {18, 1024}, {22, 768},  // positive: bottom-up
-      {30, 0},      {34, 2359296}, {38, 3779}, {42, 3779}, {46, 0}, {50, 0}};
-  for (const auto& [offset, value] : fields32) EXPECT_EQ(U32(b, offset), value) << "at " << offset;
-  EXPECT_EQ(U16(b, 26), 1u);
-  EXPECT_EQ(U16(b, 28), 24u);
-  ASSERT_TRUE(Splash().ok()) << Splash().error();
+  asset_test::ExpectBitmapFile(Splash().bytes(), {"splash.bmp", 2359350, 1024, 768, 3779});  // 96 dpi
 }
 
 // ---------------------------------------------------------------------------------------------
