@@ -11,7 +11,7 @@
 
 namespace {
 
-using asset_test::DecodeIconImage;
+using asset_test::DecodeIcon;
 using asset_test::IconPixels;
 using asset_test::kStandard16;
 using asset_test::ReadAsset;
@@ -65,9 +65,10 @@ TEST_F(ApplicationIcon, DirectoryAndImageHeaders) {
 
 // 16-colour images use the standard table; every table's reserved bytes are 0.
 TEST_F(ApplicationIcon, ColourTables) {
+  const std::vector<IconPixels> images = DecodeIcon(icon_);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    const IconPixels p = DecodeIconImage(icon_, ImageOffset(i));
+    const IconPixels& p = images.at(i);
     ASSERT_EQ(p.palette.size(), i < 3 ? 16u : 256u);
     if (i < 3) {
       EXPECT_TRUE(std::equal(p.palette.begin(), p.palette.end(), kStandard16));
@@ -79,9 +80,10 @@ TEST_F(ApplicationIcon, ColourTables) {
 // Transparent background through the mask, with nothing drawn under it; true-colour images
 // with real anti-aliased alpha, masked exactly where alpha is 0.
 TEST_F(ApplicationIcon, MasksAndAlpha) {
+  const std::vector<IconPixels> images = DecodeIcon(icon_);
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
-    const IconPixels p = DecodeIconImage(icon_, ImageOffset(i));
+    const IconPixels& p = images.at(i);
     const std::size_t masked = std::count(p.andMask.begin(), p.andMask.end(), true);
     EXPECT_GT(masked, 0u);
     EXPECT_LT(masked, p.andMask.size());
@@ -107,11 +109,12 @@ TEST_F(ApplicationIcon, MasksAndAlpha) {
 // The three depths of a size show one picture: the palette images cover what the true-colour
 // image covers at least half, and each holds the scale's blue and yellow and the hand's black.
 TEST_F(ApplicationIcon, EachSizeShowsTheSamePictureAtEveryDepth) {
+  const std::vector<IconPixels> images = DecodeIcon(icon_);
   for (int s = 0; s < 3; ++s) {
     SCOPED_TRACE(kIconEntries[s].size);
-    const IconPixels trueColour = DecodeIconImage(icon_, ImageOffset(6 + s));
+    const IconPixels& trueColour = images.at(6 + s);
     for (int depth = 0; depth < 3; ++depth) {
-      const IconPixels p = DecodeIconImage(icon_, ImageOffset(3 * depth + s));
+      const IconPixels& p = images.at(3 * depth + s);
       SCOPED_TRACE(p.bitCount);
       for (std::size_t k = 0; k < p.andMask.size() && p.bitCount != 32; ++k) {
         ASSERT_EQ(p.andMask[k], trueColour.alpha[k] < 128) << "pixel " << k;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using asset_test::DecodeIconImage;
+using asset_test::DecodeIcon;
 using asset_test::IconPixels;
 using asset_test::kStandard16;
 using asset_test::ReadAsset;
@@ -36,7 +36,7 @@ TEST(CursorIcon, IsOneWhollyTransparentSixteenColourImage) {
   EXPECT_EQ(U16(b, 34), 1u);
   EXPECT_EQ(U16(b, 36), 4u);
   EXPECT_EQ(U32(b, 38), 0u);
-  const IconPixels p = DecodeIconImage(b, 22);
+  const IconPixels p = DecodeIcon(b).at(0);
   ASSERT_EQ(p.palette.size(), 16u);
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(p.palette[i], kStandard16[i]) << "entry " << i;

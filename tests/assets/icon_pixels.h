@@ -1,7 +1,6 @@
 // Icon images decoded to pixels, for the tests of the committed icon files.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "tests/support/bitmap.h"
@@ -22,7 +21,9 @@ struct IconPixels {
   std::vector<bool> andMask;
 };
 
-// Decodes the image whose BITMAPINFOHEADER starts at `offset` in an icon file.
-IconPixels DecodeIconImage(const test_support::Bytes& b, std::size_t offset);
+// Every image of an icon file in directory order, found where the program finds it
+// (platform::ParseIcon) and decoded; a byte read outside an image's own extent throws
+// std::out_of_range. Throws std::runtime_error if the program would not take the file.
+std::vector<IconPixels> DecodeIcon(const test_support::Bytes& file);
 
 }  // namespace asset_test
