@@ -11,6 +11,8 @@
 
 namespace {
 
+using test_support::Bytes;
+
 std::vector<std::string> ListedPictures() {
   std::vector<std::string> names;
   std::FILE* list = popen((std::string("\"") + ZEPH_ASSETGEN + "\" --list").c_str(), "r");
@@ -30,9 +32,9 @@ void ExpectRedrawnAsCommitted(const std::string& name) {
   const std::string drawn = ::testing::TempDir() + "redrawn-" + name;
   const std::string command = std::string("\"") + ZEPH_ASSETGEN + "\" \"" + name + "\" \"" + drawn + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const asset_test::Bytes fresh = asset_test::ReadFile(drawn);
+  const Bytes fresh = test_support::ReadFileBytes(drawn).value_or(Bytes{});
   std::remove(drawn.c_str());
-  const asset_test::Bytes committed = asset_test::ReadAsset(name);
+  const Bytes committed = asset_test::ReadAsset(name);
   ASSERT_FALSE(committed.empty()) << asset_test::AssetPath(name) << " is missing";
   EXPECT_EQ(fresh.size(), committed.size());
   std::size_t first = 0;

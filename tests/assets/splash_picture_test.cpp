@@ -13,15 +13,19 @@
 #include <vector>
 
 #include "tests/assets/asset_file.h"
+#include "tests/assets/pixel_search.h"
+#include "tests/support/bitmap.h"
 
 namespace {
 
-using asset_test::Bitmap;
-using asset_test::Bytes;
+using asset_test::Box;
+using asset_test::Neighbours;
+using asset_test::Patches;
+using asset_test::PixelTest;
 using asset_test::ReadAsset;
-using asset_test::Rgb;
-using asset_test::U16;
-using asset_test::U32;
+using asset_test::Runs;
+using test_support::Bitmap;
+using test_support::Rgb;
 
 constexpr int kBoxTolerance = 3;     // pixels, for the scene's bounding boxes and edges
 constexpr int kColourTolerance = 25;  // per channel, at sampled interior points of the scene
@@ -31,20 +35,7 @@ const Bitmap& Splash() {
   return bitmap;
 }
 
-// Inclusive pixel rectangle.
-struct Box {
-  int left, top, right, bottom;
-  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-  bool operator==(const Box& o) const {
-    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
-  }
-};
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-  return out << "cols " << b.left << "-" << b.right << " rows " << b.top << "-" << b.bottom;
-}
-
 const Rgb kBlack{0, 0, 0};
-using PixelTest = std::function<bool(const Rgb&)>;
 
 bool IsInk(const Rgb& c) { return c != kBlack; }
 
@@ -81,17 +72,7 @@ void ExpectBoxNear(const Box& got, const Box& want) {
 }
 
 TEST(SplashPicture, FileHeader) {
-  const Bytes& b = Splash().bytes();
-  ASSERT_EQ(b.size(), 2359350u);
-  EXPECT_EQ(b[0], 'B');
-  EXPECT_EQ(b[1], 'M');
-  const std::pair<std::size_t, std::uint32_t> fields32[] = {
-      {2, 2359350}, {6, 0}, {10, 54}, {14, 40}, {18, 1024}, {22, 768},  // positive: bottom-up
-      {30, 0},      {34, 2359296}, {38, 3779}, {42, 3779}, {46, 0}, {50, 0}};
-  for (const auto& [offset, value] : fields32) EXPECT_EQ(U32(b, offset), value) << "at " << offset;
-  EXPECT_EQ(U16(b, 26), 1u);
-  EXPECT_EQ(U16(b, 28), 24u);
-  ASSERT_TRUE(Splash().ok()) << Splash().error();
+  asset_test::ExpectBitmapFile(Splash().bytes(), {"splash.bmp", 2359350, 1024, 768, 3779});  // 96 dpi
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,17 +182,8 @@ TEST(SplashPicture, TextIsWhiteOnBlackWithGreyEdges) {
 TEST(SplashPicture, StemWidths) {
   ASSERT_TRUE(Splash().ok());
   auto runs = [](int y) {
-    std::set<std::pair<int, int>> out;
-    int start = -1;
-    for (int x = 0; x <= 1024; ++x) {
-      const bool inked = x < 1024 && Splash().at(x, y).r >= 128;
-      if (inked && start < 0) start = x;
-      if (!inked && start >= 0) {
-        out.insert({start, x - 1});
-        start = -1;
-      }
-    }
-    return out;
+    const auto found = Runs(0, 1023, [y](int x) { return Splash().at(x, y).r >= 128; });
+    return std::set<std::pair<int, int>>(found.begin(), found.end());
   };
   for (const TextLine& line : kTextLines) {
     SCOPED_TRACE(line.what);
@@ -363,29 +335,9 @@ TEST(SplashPicture, CrowdOnThreeTiers) {
   for (const Tier& t : tiers) {
     SCOPED_TRACE(t.what);
     const Box band{769, t.top, 1022, t.bottom};
-    std::set<std::pair<int, int>> seen;
-    int heads = 0;
-    for (int y = band.top; y <= band.bottom; ++y) {
-      for (int x = band.left; x <= band.right; ++x) {
-        if (seen.count({x, y}) || !IsHighlight(Splash().at(x, y))) continue;
-        ++heads;
-        std::vector<std::pair<int, int>> stack{{x, y}};
-        seen.insert({x, y});
-        while (!stack.empty()) {
-          const auto [px, py] = stack.back();
-          stack.pop_back();
-          for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-              const int qx = px + dx, qy = py + dy;
-              if (!band.Contains(qx, qy) || seen.count({qx, qy}) || !IsHighlight(Splash().at(qx, qy))) continue;
-              seen.insert({qx, qy});
-              stack.push_back({qx, qy});
-            }
-          }
-        }
-      }
-    }
-    EXPECT_GE(heads, t.minHeads);
+    const auto heads =
+        Patches(band, [](int x, int y) { return IsHighlight(Splash().at(x, y)); }, Neighbours::kEight);
+    EXPECT_GE(static_cast<int>(heads.size()), t.minHeads);
     EXPECT_GT(Count(Splash(), {1023, t.top, 1023, t.bottom}, IsRed), 0) << "cut by the right edge";
   }
   // Each red figure holds a grey handset.

@@ -27,6 +27,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/bitmap.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -41,12 +43,6 @@ void SleepMs(int ms) { std::this_thread::sleep_for(Millis(ms)); }
 
 // ---- Files --------------------------------------------------------------------------------
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot open " + path);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -54,14 +50,6 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   if (!out) Fail("cannot write " + path);
 }
 
-std::uint32_t U32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-void PutLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 void PutBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
@@ -228,57 +216,19 @@ void Image::Draw(const Image& picture, int left, int top) {
 }
 
 Image LoadBmp(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = ReadFile(path);
-  const std::uint8_t* p = bytes.data();
-  if (bytes.size() < 54 || p[0] != 'B' || p[1] != 'M') Fail(path + ": not a bitmap file");
-  const std::uint32_t offset = U32(p + 10);
-  const int width = static_cast<std::int32_t>(U32(p + 18));
-  const int rawHeight = static_cast<std::int32_t>(U32(p + 22));
-  if (U32(p + 14) < 40 || U16(p + 28) != 24 || U32(p + 30) != 0) {
-    Fail(path + ": not an uncompressed 24-bit bitmap");
-  }
-  const int height = std::abs(rawHeight);
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-  if (width <= 0 || height <= 0 || offset > bytes.size() ||
-      bytes.size() - offset < stride * height) {
-    Fail(path + ": bitmap is truncated or has no pixels");
-  }
-  Image image(width, height);
-  for (int y = 0; y < height; ++y) {
-    // Rows are stored bottom-up unless the height is negative.
-    const int stored = rawHeight > 0 ? height - 1 - y : y;
-    const std::uint8_t* row = p + offset + stride * stored;
-    for (int x = 0; x < width; ++x) image.Set(x, y, {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+  std::optional<test_support::Bytes> bytes = test_support::ReadFileBytes(path);
+  if (!bytes) Fail("cannot open " + path);
+  const test_support::Bitmap bitmap(std::move(*bytes));
+  if (!bitmap.ok()) Fail(path + ": " + bitmap.error());
+  Image image(bitmap.width(), bitmap.height());
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) {
+      const test_support::Rgb c = bitmap.at(x, y);
+      image.Set(x, y, {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                       static_cast<std::uint8_t>(c.b)});
+    }
   }
   return image;
-}
-
-void SaveBmp(const Image& image, const std::string& path) {
-  const std::uint32_t stride = (static_cast<std::uint32_t>(image.Width()) * 3 + 3) & ~3u;
-  const std::uint32_t dataSize = stride * image.Height();
-  std::vector<std::uint8_t> out = {'B', 'M'};
-  PutLe(out, 54 + dataSize, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 54, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, image.Width(), 4);
-  PutLe(out, image.Height(), 4);
-  PutLe(out, 1, 2);
-  PutLe(out, 24, 2);
-  PutLe(out, 0, 4);
-  PutLe(out, dataSize, 4);
-  PutLe(out, 3780, 4);  // 96 dpi
-  PutLe(out, 3780, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 0, 4);
-  for (int y = image.Height() - 1; y >= 0; --y) {
-    for (int x = 0; x < image.Width(); ++x) {
-      const Rgb c = image.At(x, y);
-      out.insert(out.end(), {c.blue, c.green, c.red});
-    }
-    out.resize(out.size() + stride - 3 * image.Width(), 0);
-  }
-  WriteFile(path, out);
 }
 
 void SavePng(const Image& image, const std::string& path) {

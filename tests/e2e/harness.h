@@ -61,10 +61,9 @@ class Image {
   std::vector<std::uint8_t> pixels_;  // red, green, blue per pixel
 };
 
-// Uncompressed 24-bit Windows bitmaps, the form of the program's own pictures. Throw
-// std::runtime_error naming the file on failure.
+// An uncompressed 24-bit Windows bitmap, the form of the program's own pictures, read as the
+// program reads it. Throws std::runtime_error naming the file on failure.
 Image LoadBmp(const std::string& path);
-void SaveBmp(const Image& image, const std::string& path);
 void SavePng(const Image& image, const std::string& path);
 
 struct PixelDifference {

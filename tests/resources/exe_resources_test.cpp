@@ -21,14 +21,14 @@ constexpr std::uint32_t kRtVersion = 16;
 constexpr std::uint32_t kNeutral = 0;
 constexpr std::uint32_t kUsEnglish = 1033;
 
-std::uint32_t U16(const pe::Bytes& b, std::size_t p) { return b[p] | b[p + 1] << 8; }
-std::uint32_t U32(const pe::Bytes& b, std::size_t p) { return U16(b, p) | U16(b, p + 2) << 16; }
+using test_support::U16;
+using test_support::U32;
 
 // The exe is parsed once; every test fails with the same clear reason if it cannot be.
 const pe::Image* Exe(std::string* error) {
   static std::string why;
   static const std::optional<pe::Image> image = []() -> std::optional<pe::Image> {
-    const auto bytes = pe::ReadFileBytes(ZEPH_EXE);
+    const auto bytes = test_support::ReadFileBytes(ZEPH_EXE);
     if (!bytes) {
       why = "cannot read " ZEPH_EXE
             ": build the program first (cmake --build build/win32) or set ZEPH_EXE";
@@ -154,7 +154,7 @@ TEST(ExeResources, IconGroupRebuildsTheIconFileByteForByte) {
   }
   rebuilt.insert(rebuilt.end(), images.begin(), images.end());
 
-  const auto icon = pe::ReadFileBytes(ZEPH_ICON);
+  const auto icon = test_support::ReadFileBytes(ZEPH_ICON);
   ASSERT_TRUE(icon) << "cannot read " ZEPH_ICON;
   EXPECT_EQ(rebuilt.size(), icon->size());
   const auto diff = std::mismatch(rebuilt.begin(), rebuilt.end(), icon->begin(), icon->end());

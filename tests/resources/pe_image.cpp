@@ -1,7 +1,5 @@
 #include "pe_image.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace pe {
@@ -16,16 +14,13 @@ class Reader {
  public:
   explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
 
-  std::uint32_t U8(std::size_t offset) const {
-    Need(offset, 1);
-    return bytes_[offset];
-  }
-  std::uint32_t U16(std::size_t offset) const { return U8(offset) | U8(offset + 1) << 8; }
-  std::uint32_t U32(std::size_t offset) const {
-    return U16(offset) | U16(offset + 2) << 16;
-  }
+  std::uint32_t U8(std::size_t offset) const { return test_support::U8(bytes_, offset); }
+  std::uint32_t U16(std::size_t offset) const { return test_support::U16(bytes_, offset); }
+  std::uint32_t U32(std::size_t offset) const { return test_support::U32(bytes_, offset); }
   Bytes Slice(std::size_t offset, std::size_t size) const {
-    Need(offset, size);
+    if (offset > bytes_.size() || bytes_.size() - offset < size) {
+      throw Malformed("read past the end of the file at offset " + std::to_string(offset));
+    }
     return Bytes(bytes_.begin() + offset, bytes_.begin() + offset + size);
   }
   std::string CString(std::size_t offset) const {
@@ -35,11 +30,6 @@ class Reader {
   }
 
  private:
-  void Need(std::size_t offset, std::size_t size) const {
-    if (offset > bytes_.size() || bytes_.size() - offset < size) {
-      throw Malformed("read past the end of the file at offset " + std::to_string(offset));
-    }
-  }
   const Bytes& bytes_;
 };
 
@@ -146,18 +136,13 @@ class Parser {
 
 }  // namespace
 
-std::optional<Bytes> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 std::optional<Image> ParseImage(const Bytes& file, std::string* error) {
   try {
     return Parser(file).Parse();
   } catch (const Malformed& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  } catch (const std::out_of_range& e) {  // a field read past the end of the file
     if (error) *error = e.what();
     return std::nullopt;
   }

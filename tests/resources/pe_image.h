@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bytes.h"
+
 namespace pe {
 
-using Bytes = std::vector<std::uint8_t>;
+using test_support::Bytes;
 
 // Section flags (IMAGE_SCN_*).
 constexpr std::uint32_t kSectionExecute = 0x20000000;
@@ -43,9 +45,6 @@ struct Image {
   std::vector<std::string> importedDlls;  // in the import table's order
   std::vector<Resource> resources;        // in the resource directory's order
 };
-
-// Reads a whole file; nothing if it cannot be read.
-std::optional<Bytes> ReadFileBytes(const std::string& path);
 
 // Parses a PE32 file image; on failure returns nothing and says why in *error.
 std::optional<Image> ParseImage(const Bytes& file, std::string* error);

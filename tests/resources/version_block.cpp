@@ -1,7 +1,11 @@
 #include "version_block.h"
 
+#include "tests/support/bytes.h"
+
 namespace pe {
 namespace {
+
+using test_support::U16;
 
 std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
@@ -14,9 +18,9 @@ class Parser {
     if (offset % 4 != 0) return Fail(offset, "node is not aligned to 32 bits");
     if (limit - offset < 6) return Fail(offset, "node header runs past its parent");
     node->offset = offset;
-    node->length = U16(offset);
-    node->valueLength = U16(offset + 2);
-    node->type = U16(offset + 4);
+    node->length = U16(data_, offset);
+    node->valueLength = U16(data_, offset + 2);
+    node->type = static_cast<std::uint16_t>(U16(data_, offset + 4));
     const std::size_t end = offset + node->length;
     if (node->length < 6 || end > limit) return Fail(offset, "wLength runs past its parent");
     if (node->type > 1) return Fail(offset, "wType is neither 0 nor 1");
@@ -24,7 +28,7 @@ class Parser {
     std::size_t p = offset + 6;
     for (;; p += 2) {
       if (end - p < 2) return Fail(offset, "key is not terminated");
-      const std::uint16_t c = U16(p);
+      const std::uint32_t c = U16(data_, p);
       if (c == 0) break;
       node->key.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     }
@@ -66,10 +70,6 @@ class Parser {
     return false;
   }
 
-  std::uint16_t U16(std::size_t p) const {
-    return static_cast<std::uint16_t>(data_[p] | data_[p + 1] << 8);
-  }
-
   const std::string& error() const { return error_; }
 
  private:
@@ -83,7 +83,7 @@ std::string VersionNode::Text() const {
   if (type != 1 || value.size() < 2 || value.size() % 2 != 0) return {};
   std::string text;
   for (std::size_t i = 0; i + 2 <= value.size(); i += 2) {
-    const std::uint16_t c = static_cast<std::uint16_t>(value[i] | value[i + 1] << 8);
+    const std::uint32_t c = U16(value, i);
     if (c == 0) return i + 2 == value.size() ? text : std::string{};
     text.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   }
