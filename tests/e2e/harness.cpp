@@ -479,7 +479,7 @@ void VirtualDisplay::FloodClicks(int x, int y, int count, Millis span) const {
 WinePrefix::WinePrefix(const std::string& templateDir) {
   if (!fs::exists(fs::path(templateDir) / "system.reg")) {
     Fail("no template Wine prefix in " + templateDir +
-         " (make it with tests/e2e/make_prefix.sh <dir>)");
+         " (make it with tools/make_prefix.sh <dir>)");
   }
   std::string pattern = TempDir() + "/zeph-e2e-XXXXXX";
   if (!mkdtemp(pattern.data())) Fail("mkdtemp failed: " + std::string(std::strerror(errno)));

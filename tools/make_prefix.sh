@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Wine prefix that every end-to-end run starts from a copy of: 32-bit, no Mono or
 # Gecko, windows that Wine places itself, and no crash debugger.
-# Usage: make_prefix.sh DIR. Does nothing if DIR already holds one made by this Wine; safe to
-# run from several processes at once.
+# Usage: make_prefix.sh DIR. Does nothing if DIR already holds one made by this Wine, and says
+# so when it makes one; safe to run from several processes at once.
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }
@@ -17,6 +17,7 @@ if [ -f "$dir/.zeph-template" ] && [ "$(cat "$dir/.zeph-template")" = "$stamp" ]
   exit 0
 fi
 
+echo "==> Making the Wine prefix $dir (kept until Wine changes)"
 new="$dir.new"
 rm -rf "$new"
 mkdir -p "$new"
