@@ -458,6 +458,13 @@ void VirtualDisplay::FocusElsewhere() {
   XSync(x_, False);
 }
 
+bool VirtualDisplay::FocusIsElsewhere() const {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x_, &focus, &revert);
+  return elsewhere_ && focus == elsewhere_;
+}
+
 void VirtualDisplay::FloodClicks(int x, int y, int count, Millis span) const {
   Display* c = XOpenDisplay(name_.c_str());
   if (!c) Fail("cannot open a second connection to " + name_);

@@ -125,6 +125,8 @@ class VirtualDisplay {
   // Gives the keyboard focus to a small window of another X client (the test's own, in the
   // bottom-right corner), as when the user turns to another program.
   void FocusElsewhere();
+  // Whether that window still has the keyboard focus.
+  bool FocusIsElsewhere() const;
 
   // Plays `count` left clicks at (x, y), evenly spread over `span`, through a connection of
   // its own, so that another thread can go on reading the screen meanwhile.

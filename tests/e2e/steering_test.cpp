@@ -264,6 +264,8 @@ TEST(SteeringTest, ReleaseWhileAnotherWindowHasFocusIsNotSeen) {
   EXPECT_TRUE(ScreenStays(*session, MeterAt(kTopPosition, kW, kH)));
 
   display.Click(kW / 2, kH / 2);
+  // Keys go where the focus is: the operator types once the window has it back.
+  ASSERT_TRUE(WaitUntil([&] { return !display.FocusIsElsewhere(); }, kScreenTimeout));
   const HandTrace trace = Steer(display,
                                 {{AtLeast(0), [&] { display.KeyDown(XK_a); }},
                                  {AtLeast(0), [&] { display.KeyUp(XK_a); }}},

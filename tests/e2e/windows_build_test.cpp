@@ -26,7 +26,9 @@ TEST_P(WindowsBuildTest, UnitTestsPassUnderWine) {
   const std::optional<int> exitCode =
       RunCommand({"sh", "-c", "unset DISPLAY; exec wine \"$0\" --gtest_brief=1 >\"$1\" 2>&1",
                   program.string(), output},
-                 {"WINEPREFIX=" + prefix.Path(), "WINEDEBUG=-all"}, Millis(120000));
+                 {"WINEPREFIX=" + prefix.Path(), "WINEDEBUG=-all",
+                  "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"},
+                 Millis(120000));
   std::ostringstream text;
   text << std::ifstream(output).rdbuf();
   ASSERT_TRUE(exitCode) << "the tests did not end within 120 s:\n" << text.str();
