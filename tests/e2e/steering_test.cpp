@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fixture.h"
+#include "hand_watch.h"
 
 namespace e2e {
 namespace {

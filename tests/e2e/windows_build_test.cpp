@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "harness.h"
+#include "process.h"
+#include "wine.h"
 
 namespace e2e {
 namespace {
