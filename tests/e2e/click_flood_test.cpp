@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "hand_watch.h"
 
 namespace e2e {
 namespace {

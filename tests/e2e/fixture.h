@@ -8,7 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "harness.h"
+#include "meter_screen.h"
+#include "picture.h"
+#include "process.h"
+#include "virtual_display.h"
+#include "wine.h"
 
 namespace e2e {
 

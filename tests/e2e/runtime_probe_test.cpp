@@ -11,10 +11,10 @@ namespace e2e {
 namespace {
 
 TEST(RuntimeProbe, BrokenPicturesFailTheShowAndRefusedActivationDoesNot) {
-  const std::filesystem::path probe =
-      std::filesystem::path(ZEPH_EXE).parent_path() / "tests/win32/zeph_runtime_probe.exe";
-  ASSERT_TRUE(std::filesystem::exists(probe)) << "no probe at " << probe << " (build the win32 configuration first)";
-  std::unique_ptr<Session> session = std::make_unique<Session>(probe.string(), ZEPH_E2E_PREFIX, 640, 480);
+  const std::string probe = ZEPH_RUNTIME_PROBE;
+  ASSERT_TRUE(std::filesystem::exists(probe))
+      << "no probe at " << probe << " (build the win32 configuration first)";
+  std::unique_ptr<Session> session = std::make_unique<Session>(probe, ZEPH_E2E_PREFIX, 640, 480);
   const std::optional<int> exitCode = session->program.WaitForExit(kStartTimeout);
   const std::string log = session->program.Log();
   ASSERT_TRUE(exitCode) << "the probe did not end:\n" << log;

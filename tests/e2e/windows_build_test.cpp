@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "harness.h"
+#include "process.h"
+#include "wine.h"
 
 namespace e2e {
 namespace {
@@ -16,7 +17,7 @@ class WindowsBuildTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(WindowsBuildTest, UnitTestsPassUnderWine) {
   const std::filesystem::path program =
-      std::filesystem::path(ZEPH_EXE).parent_path() / "tests/unit" / (std::string(GetParam()) + ".exe");
+      std::filesystem::path(ZEPH_WIN32_UNIT_TESTS_DIR) / (std::string(GetParam()) + ".exe");
   ASSERT_TRUE(std::filesystem::exists(program))
       << "no " << program << " (build the win32 configuration first)";
   EnsureTemplatePrefix(ZEPH_MAKE_PREFIX, ZEPH_E2E_PREFIX);

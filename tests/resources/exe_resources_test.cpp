@@ -31,7 +31,7 @@ const pe::Image* Exe(std::string* error) {
     const auto bytes = test_support::ReadFileBytes(ZEPH_EXE);
     if (!bytes) {
       why = "cannot read " ZEPH_EXE
-            ": build the program first (cmake --build build/win32) or set ZEPH_EXE";
+            ": build the program first (cmake --build build/win32) or set ZEPH_WIN32_BUILD_DIR";
       return std::nullopt;
     }
     auto parsed = pe::ParseImage(*bytes, &why);
