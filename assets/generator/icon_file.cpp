@@ -65,24 +65,49 @@ Bytes EncodeIconImage(const IconImage& image) {
   return out;
 }
 
-Bytes EncodeIconFile(const std::vector<IconEntry>& entries) {
-  Bytes out;
+namespace {
+
+void PutDirectoryHead(Bytes& out, std::size_t count) {
   Put16(out, 0);
   Put16(out, 1);  // icon, not cursor
-  Put16(out, static_cast<std::uint32_t>(entries.size()));
+  Put16(out, static_cast<std::uint32_t>(count));
+}
+
+// What an icon file's directory entry and an icon group's entry share; the file's goes on with
+// the image's offset, the group's with the image's resource id.
+void PutDirectoryEntry(Bytes& out, const IconEntry& e) {
+  out.push_back(static_cast<std::uint8_t>(e.width));  // 256 would be stored as 0
+  out.push_back(static_cast<std::uint8_t>(e.height));
+  out.push_back(static_cast<std::uint8_t>(e.colourCount));
+  out.push_back(0);
+  Put16(out, e.planes);
+  Put16(out, e.bitCount);
+  Put32(out, static_cast<std::uint32_t>(e.image.size()));
+}
+
+}  // namespace
+
+Bytes EncodeIconFile(const std::vector<IconEntry>& entries) {
+  Bytes out;
+  PutDirectoryHead(out, entries.size());
   std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
   for (const IconEntry& e : entries) {
-    out.push_back(static_cast<std::uint8_t>(e.width));  // 256 would be stored as 0
-    out.push_back(static_cast<std::uint8_t>(e.height));
-    out.push_back(static_cast<std::uint8_t>(e.colourCount));
-    out.push_back(0);
-    Put16(out, e.planes);
-    Put16(out, e.bitCount);
-    Put32(out, static_cast<std::uint32_t>(e.image.size()));
+    PutDirectoryEntry(out, e);
     Put32(out, offset);
     offset += static_cast<std::uint32_t>(e.image.size());
   }
   for (const IconEntry& e : entries) out.insert(out.end(), e.image.begin(), e.image.end());
+  return out;
+}
+
+Bytes EncodeIconGroup(const std::vector<IconEntry>& entries, std::uint16_t firstId) {
+  Bytes out;
+  PutDirectoryHead(out, entries.size());
+  std::uint32_t id = firstId;
+  for (const IconEntry& e : entries) {
+    PutDirectoryEntry(out, e);
+    Put16(out, id++);
+  }
   return out;
 }
 

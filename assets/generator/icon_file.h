@@ -37,6 +37,10 @@ struct IconEntry {
 // The directory (type 1: icon) followed by the images in entry order.
 Bytes EncodeIconFile(const std::vector<IconEntry>& entries);
 
+// The same directory as a program's icon group resource: each entry is 14 bytes and names its
+// image by resource id (firstId, firstId + 1, ...) in place of a file offset.
+Bytes EncodeIconGroup(const std::vector<IconEntry>& entries, std::uint16_t firstId);
+
 // The system's 16 standard colours, in the order of the Windows 16-colour table.
 const std::vector<Rgb>& StandardPalette16();
 

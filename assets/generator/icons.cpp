@@ -9,6 +9,7 @@
 
 #include "assets/generator/generator.h"
 #include "assets/generator/icon_file.h"
+#include "assets/generator/icons.h"
 #include "assets/generator/rgb_raster.h"
 
 namespace assetgen {
@@ -203,16 +204,7 @@ IconImage RenderIcon(const Design& d, int bitCount) {
   return image;
 }
 
-Bytes DrawApplicationIcon() {
-  std::vector<IconEntry> entries;
-  for (int bitCount : {4, 8, 32}) {
-    for (const Design& d : kDesigns) {
-      entries.push_back({EncodeIconImage(RenderIcon(d, bitCount)), d.size, d.size,
-                         bitCount == 4 ? 16 : 0, 1, bitCount});
-    }
-  }
-  return EncodeIconFile(entries);
-}
+Bytes DrawApplicationIcon() { return EncodeIconFile(ApplicationIconImages()); }
 
 // Every pixel black under a set mask: the screen under the pointer is left as it is. The
 // directory entry leaves planes and bit count 0, as the image's own header says them.
@@ -230,4 +222,16 @@ const Registration kApplicationIcon("zephandrel.ico", &DrawApplicationIcon);
 const Registration kCursorIcon("cursor.ico", &DrawCursorIcon);
 
 }  // namespace
+
+std::vector<IconEntry> ApplicationIconImages() {
+  std::vector<IconEntry> entries;
+  for (int bitCount : {4, 8, 32}) {
+    for (const Design& d : kDesigns) {
+      entries.push_back({EncodeIconImage(RenderIcon(d, bitCount)), d.size, d.size,
+                         bitCount == 4 ? 16 : 0, 1, bitCount});
+    }
+  }
+  return entries;
+}
+
 }  // namespace assetgen

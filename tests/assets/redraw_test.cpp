@@ -1,5 +1,6 @@
-// Every picture the generator draws, drawn again: it must come out byte for byte as committed
-// under assets/, so a committed file never drifts from the code that made it.
+// Every file the generator draws (the pictures and the resource script), drawn again: it must
+// come out byte for byte as committed under assets/, so a committed file never drifts from the
+// code that made it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
