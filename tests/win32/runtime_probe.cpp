@@ -18,13 +18,25 @@ const unsigned char kNotAnIcon[] = {'B', 'M', 0, 0, 0, 0, 0, 0};
 platform::FormDefinition Definition(const char* name, platform::PictureData picture,
                                     platform::PictureData mouseIcon,
                                     std::vector<platform::ImageDefinition> images) {
-  return platform::FormDefinition{name,  "",      platform::BorderStyle::kNone,
-                                  false, false,   false,
-                                  platform::WindowState::kMaximized,
-                                  1500,  1500,    platform::StartUpPosition::kWindowsDefault,
-                                  std::nullopt,   picture,
-                                  mouseIcon,      platform::PictureData{},
-                                  false, {{"Timer1", 1, true}}, std::move(images)};
+  return platform::FormDefinition{
+      .name = name,
+      .caption = "",
+      .border = platform::BorderStyle::kNone,
+      .controlBox = false,
+      .minButton = false,
+      .maxButton = false,
+      .state = platform::WindowState::kMaximized,
+      .clientWidthTwips = 1500,
+      .clientHeightTwips = 1500,
+      .position = platform::StartUpPosition::kWindowsDefault,
+      .backColor = std::nullopt,
+      .picture = picture,
+      .mouseIcon = mouseIcon,
+      .icon = {},
+      .keyPreview = false,
+      .timers = {{.name = "Timer1", .intervalMs = 1, .enabled = true}},
+      .images = std::move(images),
+  };
 }
 
 int failures = 0;
@@ -40,7 +52,14 @@ void BrokenPicturesFailTheShow() {
   const platform::PictureData notAnIcon{kNotAnIcon, sizeof kNotAnIcon};
   const platform::FormDefinition definitions[] = {
       Definition("BrokenPicture", truncated, {}, {}),
-      Definition("BrokenImage", {}, {}, {{"Image1", truncated, 0, 0, 150, 150, true}}),
+      Definition("BrokenImage", {}, {},
+                 {{.name = "Image1",
+                   .picture = truncated,
+                   .leftTwips = 0,
+                   .topTwips = 0,
+                   .widthTwips = 150,
+                   .heightTwips = 150,
+                   .visible = true}}),
       Definition("BrokenPointer", {}, notAnIcon, {}),
   };
   const char* expected[] = {
