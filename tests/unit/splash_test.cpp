@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "meter/Form1.h"
-#include "startup/Startup.h"
+#include "startup/startup_form.h"
 #include "tests/unit/fake_runtime.h"
 
 namespace {
