@@ -128,27 +128,6 @@ class Form {
   std::vector<Image> images_;
 };
 
-// The implicit global instance reference of a window class: empty until first used, then
-// holding the one instance until the program ends.
-template <class T>
-class GlobalInstance {
- public:
-  static bool IsEmpty() { return !Slot(); }
-  // Creates the instance if the reference is empty.
-  static T& Get() {
-    if (!Slot()) Slot().reset(new T());
-    return *Slot();
-  }
-  // Test use only: forget the instance so that the next Get creates a new one.
-  static void ResetForTesting() { Slot().reset(); }
-
- private:
-  static std::unique_ptr<T>& Slot() {
-    static std::unique_ptr<T> instance;
-    return instance;
-  }
-};
-
 // Ends the program at once, with all its windows; no close path runs.
 void End();
 
