@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,12 +52,6 @@ struct FormDefinition {
   std::vector<ImageDefinition> images;
 };
 
-// The user coordinate scale set by Scale: corners, and the client size it was set against.
-struct UserScale {
-  double x1, y1, x2, y2;
-  int clientWidth, clientHeight;  // pixels
-};
-
 class Form;
 
 // An image control of a form at run time.
@@ -77,14 +70,9 @@ class Image {
   std::size_t index_;
 };
 
-// What a runtime keeps per loaded window; opaque to the forms.
-class FormPeer {
- public:
-  virtual ~FormPeer() = default;
-};
-
 // A window at run time. Its handlers are the events; a form overrides those it handles and
-// every other event gets the platform's default behaviour.
+// every other event gets the platform's default behaviour. The runtime keeps the window itself
+// (whether it is loaded, its user scale); a form must go while its runtime is still installed.
 class Form {
  public:
   explicit Form(const FormDefinition& definition);
@@ -118,10 +106,6 @@ class Form {
 
   // The image controls, in definition order.
   Image& ImageControl(std::size_t index) { return images_.at(index); }
-
-  // Runtime-side state.
-  std::optional<UserScale> userScale;
-  std::unique_ptr<FormPeer> peer;  // set while loaded
 
  private:
   const FormDefinition* definition_;

@@ -50,6 +50,7 @@ class FakeRuntime : public platform::Runtime {
     return Result("Show");
   }
   void End() override { Record("End"); }
+  void FormDestroyed(const platform::Form&) override {}  // nothing is kept per form here
   std::string DescribeStatus(platform::Status status) override {
     return "fake failure " + std::to_string(status);
   }

@@ -4,6 +4,7 @@
 //   why, before any window exists.
 // - A window that the system refuses to activate (as Windows does when another program has
 //   the foreground) still shows, and its activation event runs once it does become active.
+// - A form that goes away takes its window with it.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ void Report(bool ok, const std::string& what) {
   std::fflush(stdout);
 }
 
-void BrokenPicturesFailTheShow() {
+void BrokenPicturesFailTheShow(const win32::Win32Runtime& runtime) {
   const platform::PictureData truncated{kTruncatedBitmap, sizeof kTruncatedBitmap};
   const platform::PictureData notAnIcon{kNotAnIcon, sizeof kNotAnIcon};
   const platform::FormDefinition definitions[] = {
@@ -75,7 +76,7 @@ void BrokenPicturesFailTheShow() {
     } catch (const platform::RuntimeError& error) {
       message = error.what();
     }
-    Report(message == expected[i] && !form.peer, message);
+    Report(message == expected[i] && !runtime.IsLoaded(form), message);
   }
 }
 
@@ -130,12 +131,26 @@ void RefusedActivationIsNoFailure() {
                                     std::to_string(form.activations) + ")");
 }
 
+void DestroyedFormTakesItsWindow() {
+  HWND window = nullptr;
+  {
+    platform::FormDefinition definition = Definition("Destroyed", {}, {}, {});
+    definition.caption = "Destroyed";
+    platform::Form form(definition);
+    const platform::Status status = form.Hide();  // loads it without showing it
+    window = FindWindowW(nullptr, L"Destroyed");
+    Report(status >= 0 && window != nullptr, "a hidden form has a window");
+  }
+  Report(window && !IsWindow(window), "a destroyed form has none");
+}
+
 }  // namespace
 
 int main() {
   win32::Win32Runtime runtime(GetModuleHandleW(nullptr));
   platform::SetRuntime(&runtime);
-  BrokenPicturesFailTheShow();
+  BrokenPicturesFailTheShow(runtime);
   RefusedActivationIsNoFailure();
+  DestroyedFormTakesItsWindow();
   return failures == 0 ? 0 : 1;
 }
