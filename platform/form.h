@@ -21,7 +21,7 @@ enum class StartUpPosition { kWindowsDefault, kCenterScreen };
 
 // A window timer control.
 struct TimerDefinition {
-  const char* name;
+  const char* name;  // names the timer when it cannot be started
   std::uint32_t intervalMs;
   bool enabled;
 };
@@ -31,7 +31,7 @@ struct ImageDefinition {
   const char* name;
   PictureData picture;
   int leftTwips, topTwips, widthTwips, heightTwips;
-  bool visible;
+  bool visible;  // false: loaded and moved as any other, but not drawn
 };
 
 // Everything fixed about a window; nothing changes it at run time.
@@ -47,6 +47,8 @@ struct FormDefinition {
   PictureData picture;           // drawn unscaled from the top-left corner of the client area
   PictureData mouseIcon;         // custom pointer (an icon file); empty: the normal pointer
   PictureData icon;              // empty: no icon of its own
+  // Whether the form sees keys before its controls do. Nothing reads it: no control here takes
+  // keys, so every key reaches its form whatever this says.
   bool keyPreview;
   std::vector<TimerDefinition> timers;
   std::vector<ImageDefinition> images;

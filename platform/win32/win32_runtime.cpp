@@ -29,6 +29,7 @@ struct LoadedPicture {
 struct ImageState {
   LoadedPicture picture;
   RECT rect{};  // client pixels
+  bool visible = true;
 };
 
 }  // namespace
@@ -167,6 +168,7 @@ void Paint(WindowPeer& peer, HDC target, const RECT& area) {
            area.left, area.top, SRCCOPY);
   }
   for (const ImageState& image : peer.images) {
+    if (!image.visible) continue;
     RECT visible;
     RECT drawn = image.rect;
     drawn.right = std::min<LONG>(drawn.right, drawn.left + image.picture.width);
@@ -242,6 +244,7 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
     state.rect.top = platform::TwipsToPixels(image.topTwips, dpiY_);
     state.rect.right = state.rect.left + platform::TwipsToPixels(image.widthTwips, dpiX_);
     state.rect.bottom = state.rect.top + platform::TwipsToPixels(image.heightTwips, dpiY_);
+    state.visible = image.visible;
     peer->images.push_back(std::move(state));
   }
   if (d.backColor) {
@@ -304,8 +307,10 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
   for (std::size_t i = 0; i < d.timers.size(); ++i) {
     if (!d.timers[i].enabled) continue;
     const UINT_PTR id = kFirstTimerId + i;
+    // Named before the call: making the text could change the error code that Fail reads.
+    const std::string call = "SetTimer for " + name + "." + d.timers[i].name;
     if (!SetTimer(hwnd, id, std::max<UINT>(d.timers[i].intervalMs, USER_TIMER_MINIMUM), nullptr)) {
-      return Fail("SetTimer");
+      return Fail(call.c_str());
     }
     p.timers.push_back(id);
   }

@@ -5,7 +5,10 @@
 // - A window that the system refuses to activate (as Windows does when another program has
 //   the foreground) still shows, and its activation event runs once it does become active.
 // - A form that goes away takes its window with it.
+// - An image control that is not visible is not drawn.
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,60 @@ void DestroyedFormTakesItsWindow() {
   Report(window && !IsWindow(window), "a destroyed form has none");
 }
 
+// A bitmap file of one colour.
+std::vector<unsigned char> SolidBitmap(int width, int height, platform::Rgb colour) {
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<unsigned char> file(54 + static_cast<std::size_t>(stride) * height, 0);
+  const auto put32 = [&](std::size_t at, std::uint32_t value) { std::memcpy(&file[at], &value, 4); };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<std::uint32_t>(width));
+  put32(22, static_cast<std::uint32_t>(height));
+  file[26] = 1;
+  file[28] = 24;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned char* pixel = &file[54 + static_cast<std::size_t>(y) * stride + x * 3];
+      pixel[0] = colour.blue;
+      pixel[1] = colour.green;
+      pixel[2] = colour.red;
+    }
+  }
+  return file;
+}
+
+void InvisibleImageIsNotDrawn() {
+  const std::vector<unsigned char> red = SolidBitmap(10, 10, {255, 0, 0});
+  const platform::PictureData picture{red.data(), red.size()};
+  const auto image = [&](const char* name, int leftTwips, bool visible) {
+    return platform::ImageDefinition{.name = name,
+                                     .picture = picture,
+                                     .leftTwips = leftTwips,
+                                     .topTwips = 0,
+                                     .widthTwips = 150,
+                                     .heightTwips = 150,
+                                     .visible = visible};
+  };
+  // At 96 dots per inch the shown image covers pixels 0-9, the hidden one 20-29.
+  platform::FormDefinition definition =
+      Definition("Images", {}, {}, {image("Shown", 0, true), image("Hidden", 300, false)});
+  definition.caption = "Images";
+  definition.backColor = platform::Rgb{255, 255, 255};
+  platform::Form form(definition);
+  const platform::Status status = form.Show();
+  Pump(300);
+  HWND window = FindWindowW(nullptr, L"Images");
+  HDC dc = window ? GetDC(window) : nullptr;
+  const COLORREF shown = dc ? GetPixel(dc, 5, 5) : CLR_INVALID;
+  const COLORREF hidden = dc ? GetPixel(dc, 25, 5) : CLR_INVALID;
+  if (dc) ReleaseDC(window, dc);
+  Report(status >= 0 && shown == RGB(255, 0, 0), "a visible image is drawn");
+  Report(status >= 0 && hidden == RGB(255, 255, 255), "an invisible image is not");
+}
+
 }  // namespace
 
 int main() {
@@ -152,5 +209,6 @@ int main() {
   BrokenPicturesFailTheShow(runtime);
   RefusedActivationIsNoFailure();
   DestroyedFormTakesItsWindow();
+  InvisibleImageIsNotDrawn();
   return failures == 0 ? 0 : 1;
 }
