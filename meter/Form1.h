@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/form.h"
+#include "platform/global_instances.h"
 
 // The meter window's definition: its settings, pictures and controls.
 const platform::FormDefinition& Form1Definition();
@@ -27,5 +28,5 @@ class Form1 : public platform::Form {
   void TimerTick(std::size_t index) override;
 
   // The class's implicit global instance.
-  static Form1& Instance() { return platform::GlobalInstance<Form1>::Get(); }
+  static Form1& Instance() { return platform::GlobalInstance<Form1>(); }
 };

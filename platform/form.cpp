@@ -15,7 +15,7 @@ Form::Form(const FormDefinition& definition) : definition_(&definition) {
   for (std::size_t i = 0; i < definition.images.size(); ++i) images_.emplace_back(*this, i);
 }
 
-Form::~Form() = default;
+Form::~Form() { CurrentRuntime().FormDestroyed(*this); }
 
 Status Form::Scale(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   return CurrentRuntime().Scale(*this, x1, y1, x2, y2);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,7 +21,7 @@ enum class StartUpPosition { kWindowsDefault, kCenterScreen };
 
 // A window timer control.
 struct TimerDefinition {
-  const char* name;
+  const char* name;  // names the timer when it cannot be started
   std::uint32_t intervalMs;
   bool enabled;
 };
@@ -32,7 +31,7 @@ struct ImageDefinition {
   const char* name;
   PictureData picture;
   int leftTwips, topTwips, widthTwips, heightTwips;
-  bool visible;
+  bool visible;  // false: loaded and moved as any other, but not drawn
 };
 
 // Everything fixed about a window; nothing changes it at run time.
@@ -48,15 +47,11 @@ struct FormDefinition {
   PictureData picture;           // drawn unscaled from the top-left corner of the client area
   PictureData mouseIcon;         // custom pointer (an icon file); empty: the normal pointer
   PictureData icon;              // empty: no icon of its own
+  // Whether the form sees keys before its controls do. Nothing reads it: no control here takes
+  // keys, so every key reaches its form whatever this says.
   bool keyPreview;
   std::vector<TimerDefinition> timers;
   std::vector<ImageDefinition> images;
-};
-
-// The user coordinate scale set by Scale: corners, and the client size it was set against.
-struct UserScale {
-  double x1, y1, x2, y2;
-  int clientWidth, clientHeight;  // pixels
 };
 
 class Form;
@@ -77,14 +72,9 @@ class Image {
   std::size_t index_;
 };
 
-// What a runtime keeps per loaded window; opaque to the forms.
-class FormPeer {
- public:
-  virtual ~FormPeer() = default;
-};
-
 // A window at run time. Its handlers are the events; a form overrides those it handles and
-// every other event gets the platform's default behaviour.
+// every other event gets the platform's default behaviour. The runtime keeps the window itself
+// (whether it is loaded, its user scale); a form must go while its runtime is still installed.
 class Form {
  public:
   explicit Form(const FormDefinition& definition);
@@ -119,34 +109,9 @@ class Form {
   // The image controls, in definition order.
   Image& ImageControl(std::size_t index) { return images_.at(index); }
 
-  // Runtime-side state.
-  std::optional<UserScale> userScale;
-  std::unique_ptr<FormPeer> peer;  // set while loaded
-
  private:
   const FormDefinition* definition_;
   std::vector<Image> images_;
-};
-
-// The implicit global instance reference of a window class: empty until first used, then
-// holding the one instance until the program ends.
-template <class T>
-class GlobalInstance {
- public:
-  static bool IsEmpty() { return !Slot(); }
-  // Creates the instance if the reference is empty.
-  static T& Get() {
-    if (!Slot()) Slot().reset(new T());
-    return *Slot();
-  }
-  // Test use only: forget the instance so that the next Get creates a new one.
-  static void ResetForTesting() { Slot().reset(); }
-
- private:
-  static std::unique_ptr<T>& Slot() {
-    static std::unique_ptr<T> instance;
-    return instance;
-  }
 };
 
 // Ends the program at once, with all its windows; no close path runs.

@@ -21,6 +21,8 @@ class Runtime {
   virtual Status Hide(Form& form) = 0;
   virtual Status Show(Form& form) = 0;
   virtual void End() = 0;
+  // The form is going away: the runtime lets go of whatever it keeps for it (its window).
+  virtual void FormDestroyed(const Form& form) = 0;
 
   // Says what a failing status that this runtime returned was about ("SetTimer failed: ...").
   virtual std::string DescribeStatus(Status status) = 0;

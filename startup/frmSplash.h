@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "platform/global_instances.h"
 
 // The splash window's definition: its settings and picture; it has no controls.
 const platform::FormDefinition& frmSplashDefinition();
@@ -14,5 +15,5 @@ class frmSplash : public platform::Form {
   bool HandlesClick() const override { return true; }
 
   // The class's implicit global instance.
-  static frmSplash& Instance() { return platform::GlobalInstance<frmSplash>::Get(); }
+  static frmSplash& Instance() { return platform::GlobalInstance<frmSplash>(); }
 };

@@ -29,13 +29,20 @@ struct LoadedPicture {
 struct ImageState {
   LoadedPicture picture;
   RECT rect{};  // client pixels
+  bool visible = true;
 };
 
+}  // namespace
+
 // What the runtime keeps for a loaded window.
-class WindowPeer final : public platform::FormPeer {
+class WindowPeer final {
  public:
-  ~WindowPeer() override {
-    if (hwnd) DestroyWindow(hwnd);
+  ~WindowPeer() {
+    if (hwnd) {
+      // The window's last messages go to the default procedure: its form is going, or the runtime.
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      DestroyWindow(hwnd);
+    }
     if (cursorOwned && cursor) DestroyIcon(cursor);
     if (bigIcon) DestroyIcon(bigIcon);
     if (smallIcon) DestroyIcon(smallIcon);
@@ -57,9 +64,10 @@ class WindowPeer final : public platform::FormPeer {
   HICON smallIcon = nullptr;
   std::vector<UINT_PTR> timers;
   bool clickArmed = false;
+  std::optional<platform::UserScale> userScale;  // set by Scale; until then, twips
 };
 
-WindowPeer& PeerOf(platform::Form& form) { return static_cast<WindowPeer&>(*form.peer); }
+namespace {
 
 std::wstring Widen(const std::string& text) {
   if (text.empty()) return {};
@@ -160,6 +168,7 @@ void Paint(WindowPeer& peer, HDC target, const RECT& area) {
            area.left, area.top, SRCCOPY);
   }
   for (const ImageState& image : peer.images) {
+    if (!image.visible) continue;
     RECT visible;
     RECT drawn = image.rect;
     drawn.right = std::min<LONG>(drawn.right, drawn.left + image.picture.width);
@@ -191,8 +200,14 @@ Win32Runtime::Win32Runtime(HINSTANCE instance) : instance_(instance) {
   }
 }
 
+Win32Runtime::~Win32Runtime() = default;
+
+bool Win32Runtime::IsLoaded(const platform::Form& form) const { return peers_.contains(&form); }
+
+WindowPeer& Win32Runtime::PeerOf(const platform::Form& form) const { return *peers_.at(&form); }
+
 platform::Status Win32Runtime::Load(platform::Form& form) {
-  if (form.peer) return platform::kOk;
+  if (IsLoaded(form)) return platform::kOk;
   const platform::FormDefinition& d = form.Definition();
   const std::string name = d.name;
 
@@ -229,6 +244,7 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
     state.rect.top = platform::TwipsToPixels(image.topTwips, dpiY_);
     state.rect.right = state.rect.left + platform::TwipsToPixels(image.widthTwips, dpiX_);
     state.rect.bottom = state.rect.top + platform::TwipsToPixels(image.heightTwips, dpiY_);
+    state.visible = image.visible;
     peer->images.push_back(std::move(state));
   }
   if (d.backColor) {
@@ -269,13 +285,13 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
     y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
 
-  form.peer = std::move(peer);
-  WindowPeer& p = PeerOf(form);
+  // Known before the window is, so that the messages of its making find it.
+  WindowPeer& p = *peers_.emplace(&form, std::move(peer)).first->second;
   HWND hwnd = CreateWindowExW(ExStyleOf(d), kWindowClass, Widen(d.caption).c_str(), StyleOf(d), x, y, width,
                               height, nullptr, nullptr, instance_, &form);
   if (!hwnd) {
     const platform::Status failed = Fail("CreateWindowEx");
-    form.peer.reset();
+    peers_.erase(&form);
     return failed;
   }
   p.hwnd = hwnd;
@@ -291,12 +307,13 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
   for (std::size_t i = 0; i < d.timers.size(); ++i) {
     if (!d.timers[i].enabled) continue;
     const UINT_PTR id = kFirstTimerId + i;
+    // Named before the call: making the text could change the error code that Fail reads.
+    const std::string call = "SetTimer for " + name + "." + d.timers[i].name;
     if (!SetTimer(hwnd, id, std::max<UINT>(d.timers[i].intervalMs, USER_TIMER_MINIMUM), nullptr)) {
-      return Fail("SetTimer");
+      return Fail(call.c_str());
     }
     p.timers.push_back(id);
   }
-  loaded_.push_back(&form);
   return platform::kOk;
 }
 
@@ -336,9 +353,10 @@ platform::Status Win32Runtime::Scale(platform::Form& form, std::int16_t x1, std:
                                      std::int16_t y2) {
   platform::Status status = Load(form);
   if (status < 0) return status;
+  WindowPeer& peer = PeerOf(form);
   RECT client{};
-  if (!GetClientRect(PeerOf(form).hwnd, &client)) return Fail("GetClientRect");
-  form.userScale = platform::UserScale{double(x1), double(y1), double(x2), double(y2), int(client.right),
+  if (!GetClientRect(peer.hwnd, &client)) return Fail("GetClientRect");
+  peer.userScale = platform::UserScale{double(x1), double(y1), double(x2), double(y2), int(client.right),
                                        int(client.bottom)};
   return platform::kOk;
 }
@@ -349,7 +367,7 @@ platform::Status Win32Runtime::Left(platform::Image& image, float value) {
   if (status < 0) return status;
   WindowPeer& peer = PeerOf(form);
   ImageState& state = peer.images.at(image.Index());
-  const int left = platform::XToPixels(value, form.userScale, dpiX_);
+  const int left = platform::XToPixels(value, peer.userScale, dpiX_);
   if (left == state.rect.left) return platform::kOk;
   RECT changed = state.rect;
   OffsetRect(&state.rect, left - state.rect.left, 0);
@@ -370,11 +388,13 @@ platform::Status Win32Runtime::Left(platform::Image& image, float value) {
 
 void Win32Runtime::End() { ExitProcess(0); }
 
+void Win32Runtime::FormDestroyed(const platform::Form& form) { peers_.erase(&form); }
+
 std::string Win32Runtime::DescribeStatus(platform::Status status) { return Describe(status); }
 
 void Win32Runtime::StopTimers() {
-  for (platform::Form* form : loaded_) {
-    WindowPeer& peer = PeerOf(*form);
+  for (auto& loaded : peers_) {
+    WindowPeer& peer = *loaded.second;
     for (UINT_PTR id : peer.timers) KillTimer(peer.hwnd, id);
     peer.timers.clear();
   }
@@ -418,8 +438,10 @@ LRESULT CALLBACK Win32Runtime::WindowProc(HWND hwnd, UINT message, WPARAM wParam
   } else {
     form = reinterpret_cast<platform::Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
-  if (!form || !form->peer) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return static_cast<Win32Runtime&>(platform::CurrentRuntime()).Handle(*form, hwnd, message, wParam, lParam);
+  if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
+  auto& runtime = static_cast<Win32Runtime&>(platform::CurrentRuntime());
+  if (!runtime.IsLoaded(*form)) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return runtime.Handle(*form, hwnd, message, wParam, lParam);
 }
 
 LRESULT Win32Runtime::Handle(platform::Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

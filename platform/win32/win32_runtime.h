@@ -4,16 +4,20 @@
 
 #include <windows.h>
 
-#include <vector>
+#include <map>
+#include <memory>
 
 #include "platform/counter.h"
 #include "platform/runtime.h"
 
 namespace win32 {
 
+class WindowPeer;
+
 class Win32Runtime final : public platform::Runtime, public platform::Counter {
  public:
   explicit Win32Runtime(HINSTANCE instance);
+  ~Win32Runtime() override;
 
   // platform::Runtime
   platform::Status Scale(platform::Form& form, std::int16_t x1, std::int16_t y1, std::int16_t x2,
@@ -22,6 +26,7 @@ class Win32Runtime final : public platform::Runtime, public platform::Counter {
   platform::Status Hide(platform::Form& form) override;
   platform::Status Show(platform::Form& form) override;
   void End() override;
+  void FormDestroyed(const platform::Form& form) override;
   std::string DescribeStatus(platform::Status status) override;
   void StopTimers() override;
   void ShowError(const std::string& message) override;
@@ -34,8 +39,12 @@ class Win32Runtime final : public platform::Runtime, public platform::Counter {
   // Runs the event loop until the program ends.
   int Run();
 
+  // Whether the form's window exists: its first Show, Hide or Scale makes it.
+  bool IsLoaded(const platform::Form& form) const;
+
  private:
   platform::Status Load(platform::Form& form);
+  WindowPeer& PeerOf(const platform::Form& form) const;
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(platform::Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -43,7 +52,8 @@ class Win32Runtime final : public platform::Runtime, public platform::Counter {
   ATOM windowClass_ = 0;
   int dpiX_ = 96;
   int dpiY_ = 96;
-  std::vector<platform::Form*> loaded_;
+  // What the runtime keeps for each loaded form: its window, pictures, timers and user scale.
+  std::map<const platform::Form*, std::unique_ptr<WindowPeer>> peers_;
 };
 
 }  // namespace win32

@@ -1,5 +1,5 @@
-// A runtime that records every operation instead of drawing, can be told to fail one, and a
-// counter that plays back a script of readings.
+// A runtime that records every operation instead of drawing, can be told to fail one; a counter
+// that plays back a script of readings; a store of global instances for one test.
 #pragma once
 
 #include <cfenv>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/counter.h"
+#include "platform/global_instances.h"
 #include "platform/runtime.h"
 
 namespace testing_support {
@@ -49,6 +50,7 @@ class FakeRuntime : public platform::Runtime {
     return Result("Show");
   }
   void End() override { Record("End"); }
+  void FormDestroyed(const platform::Form&) override {}  // nothing is kept per form here
   std::string DescribeStatus(platform::Status status) override {
     return "fake failure " + std::to_string(status);
   }
@@ -116,6 +118,14 @@ class FastCounter : public platform::Counter {
 
  private:
   std::int64_t now_ = 0;
+};
+
+// A store of global instances of its own, installed while it lives: a run in which no window
+// has been made yet.
+class InstalledGlobalInstances : public platform::GlobalInstances {
+ public:
+  InstalledGlobalInstances() { platform::SetGlobalInstances(this); }
+  ~InstalledGlobalInstances() { platform::SetGlobalInstances(nullptr); }
 };
 
 }  // namespace testing_support

@@ -105,18 +105,28 @@ TEST(RunEvent, HandlersStartWithClearFloatingPointFlags) {
 }
 
 struct Widget {
-  static int made;
+  static int made, destroyed;
   Widget() { ++made; }
+  ~Widget() { ++destroyed; }
 };
 int Widget::made = 0;
+int Widget::destroyed = 0;
 
-TEST(GlobalInstance, CreatedOnFirstUseThenKept) {
-  using Instance = platform::GlobalInstance<Widget>;
-  EXPECT_TRUE(Instance::IsEmpty());
-  Widget* first = &Instance::Get();
-  EXPECT_FALSE(Instance::IsEmpty());
-  EXPECT_EQ(&Instance::Get(), first);
-  EXPECT_EQ(Widget::made, 1);
+TEST(GlobalInstance, CreatedOnFirstUseKeptAndGoneWithItsStore) {
+  {
+    testing_support::InstalledGlobalInstances instances;
+    EXPECT_EQ(instances.Find<Widget>(), nullptr);
+    Widget* first = &platform::GlobalInstance<Widget>();
+    EXPECT_EQ(instances.Find<Widget>(), first);
+    EXPECT_EQ(&platform::GlobalInstance<Widget>(), first);
+    EXPECT_EQ(Widget::made, 1);
+  }
+  EXPECT_EQ(Widget::destroyed, 1);
+  // A store of its own starts without one.
+  testing_support::InstalledGlobalInstances fresh;
+  EXPECT_EQ(fresh.Find<Widget>(), nullptr);
+  platform::GlobalInstance<Widget>();
+  EXPECT_EQ(Widget::made, 2);
 }
 
 std::vector<unsigned char> Bitmap(int width, int height, int bits = 24, std::size_t cut = 0) {

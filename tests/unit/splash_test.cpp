@@ -4,35 +4,33 @@
 #include <gtest/gtest.h>
 
 #include "meter/Form1.h"
-#include "startup/Startup.h"
+#include "startup/startup_form.h"
 #include "tests/unit/fake_runtime.h"
 
 namespace {
 
 using testing_support::FakeRuntime;
+using testing_support::InstalledGlobalInstances;
 
 class SplashTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::GlobalInstance<Form1>::ResetForTesting();
-    platform::GlobalInstance<frmSplash>::ResetForTesting();
-  }
   void Click() {
     platform::RunEvent(runtime, [] { frmSplash::Instance().Form_Click(); });
   }
   FakeRuntime runtime;
+  InstalledGlobalInstances instances;  // each test a run of its own, its windows gone before the runtime
 };
 
 TEST_F(SplashTest, ProgramStartsWithTheSplashWindowAndNoMeterWindow) {
   EXPECT_EQ(&StartupForm(), &frmSplash::Instance());
-  EXPECT_TRUE(platform::GlobalInstance<Form1>::IsEmpty());
+  EXPECT_EQ(instances.Find<Form1>(), nullptr);
   EXPECT_TRUE(runtime.log.empty());  // naming the start-up window runs nothing of its own
 }
 
 TEST_F(SplashTest, ClickHidesTheSplashAndShowsANewMeterWindowAtRest) {
   Click();
   EXPECT_EQ(runtime.log, (std::vector<std::string>{"Hide frmSplash", "Show Form1"}));
-  ASSERT_FALSE(platform::GlobalInstance<Form1>::IsEmpty());
+  ASSERT_NE(instances.Find<Form1>(), nullptr);
   EXPECT_EQ(Form1::Instance().Position, 0);
   EXPECT_EQ(Form1::Instance().Direction, 0);
 }
@@ -52,7 +50,7 @@ TEST_F(SplashTest, SecondClickShowsTheSameMeterWindowAsItStands) {
 TEST_F(SplashTest, FailingHideLeavesTheMeterWindowUncreatedAndUnshown) {
   runtime.failNext["Hide"] = -5;
   Click();
-  EXPECT_TRUE(platform::GlobalInstance<Form1>::IsEmpty());
+  EXPECT_EQ(instances.Find<Form1>(), nullptr);
   ASSERT_EQ(runtime.log.size(), 4u);
   EXPECT_EQ(runtime.log[0], "Hide frmSplash");
   EXPECT_EQ(runtime.log[1], "StopTimers");
@@ -62,7 +60,7 @@ TEST_F(SplashTest, FailingHideLeavesTheMeterWindowUncreatedAndUnshown) {
 TEST_F(SplashTest, FailingShowRaisesWithTheMeterWindowAlreadyCreated) {
   runtime.failNext["Show"] = -5;
   Click();
-  EXPECT_FALSE(platform::GlobalInstance<Form1>::IsEmpty());
+  EXPECT_NE(instances.Find<Form1>(), nullptr);
   ASSERT_EQ(runtime.log.size(), 5u);
   EXPECT_EQ(runtime.log[1], "Show Form1");
   EXPECT_NE(runtime.log[3].find("Show failed"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "startup/Startup.h"
+#include "startup/startup_form.h"
 
 #include "startup/frmSplash.h"
 
