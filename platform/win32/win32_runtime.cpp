@@ -172,11 +172,16 @@ void Paint(WindowPeer& peer, HDC target, const RECT& area) {
          SRCCOPY);
 }
 
+// The modifiers as they were when the key message was posted. One GetKeyboardState, not a
+// GetKeyState per key: under Wine each is a round trip to the wineserver, and a held key's
+// repeats arrive between the ticks of a travel.
 std::int16_t ShiftState() {
+  BYTE keys[256];
+  if (!GetKeyboardState(keys)) return 0;
   std::int16_t shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
-  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  if (keys[VK_SHIFT] & 0x80) shift |= 1;
+  if (keys[VK_CONTROL] & 0x80) shift |= 2;
+  if (keys[VK_MENU] & 0x80) shift |= 4;
   return shift;
 }
 
