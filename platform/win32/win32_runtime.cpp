@@ -353,15 +353,28 @@ platform::Status Win32Runtime::Left(platform::Image& image, float value) {
   ImageState& state = peer.images.at(image.Index());
   const int left = platform::XToPixels(value, form.userScale, dpiX_);
   if (left == state.rect.left) return platform::kOk;
-  RECT changed = state.rect;
+  const RECT previous = state.rect;
   OffsetRect(&state.rect, left - state.rect.left, 0);
-  UnionRect(&changed, &changed, &state.rect);
-  // Old and new place in one copy, drawn now rather than through an invalidation and a later
-  // WM_PAINT: the hand must show at its new place before the caller goes on (a tick busy-waits
-  // next), and each round trip to the window server would add to every step's time.
+  // Drawn now rather than through an invalidation and a later WM_PAINT: the hand must show at
+  // its new place before the caller goes on (a tick busy-waits next), and each round trip to
+  // the window server would add to every step's time.
   HDC dc = GetDC(peer.hwnd);  // the window's own DC (CS_OWNDC): no new DC per move
   if (!dc) return Fail("GetDC");
-  Paint(peer, dc, changed);
+  // Only what changed: the strip the image leaves, composed as a repaint is, and the image at
+  // its new place straight from its picture where nothing lies over it and it fills its rect.
+  RECT leftBehind;
+  const bool topmost = &state == &peer.images.back();
+  const bool filled = state.rect.right - state.rect.left <= state.picture.width &&
+                      state.rect.bottom - state.rect.top <= state.picture.height;
+  if (topmost && filled && SubtractRect(&leftBehind, &previous, &state.rect)) {
+    Paint(peer, dc, leftBehind);
+    BitBlt(dc, state.rect.left, state.rect.top, state.rect.right - state.rect.left,
+           state.rect.bottom - state.rect.top, state.picture.dc.get(), 0, 0, SRCCOPY);
+  } else {
+    RECT changed;
+    UnionRect(&changed, &previous, &state.rect);
+    Paint(peer, dc, changed);
+  }
   ReleaseDC(peer.hwnd, dc);
   // Wine hands a window's drawing to the X server when its thread next waits, or up to 50 ms
   // later if it keeps busy, as a tick's busy-wait does. A wait of no time lets the hand reach
