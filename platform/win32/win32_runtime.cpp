@@ -376,10 +376,12 @@ platform::Status Win32Runtime::Left(platform::Image& image, float value) {
     Paint(peer, dc, changed);
   }
   ReleaseDC(peer.hwnd, dc);
-  // Wine hands a window's drawing to the X server when its thread next waits, or up to 50 ms
-  // later if it keeps busy, as a tick's busy-wait does. A wait of no time lets the hand reach
-  // the screen now; it dispatches no message, and on Windows it costs next to nothing.
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+  // Wine hands a window's drawing to the X server when its thread next checks its queue, or
+  // up to 50 ms later if it keeps busy, as a tick's busy-wait does. Asking for no queue status
+  // hands it over now with one round trip to the wineserver, reads no input and dispatches no
+  // message; a wait of no time would also read input, make a second round trip and yield the
+  // processor. On Windows it costs next to nothing.
+  GetQueueStatus(0);
   return platform::kOk;
 }
 
