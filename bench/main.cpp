@@ -1,9 +1,15 @@
 // zeph_bench: runs Zephandrel.exe and the plain reference program, each on a screen and in a
 // Wine prefix of its own, and reports how well each keeps time while the hand travels, what
 // each costs at rest, how long each takes to show its first picture and how much memory it
-// holds. It prints figures; it never judges a machine too slow (exit 1 only if a run broke).
+// holds. Every travel is set beside two baselines run in the same run, before and after the
+// travels: the busy-waits of a rise alone, and in the ticks of a bare window. It prints
+// figures; it never judges a machine too slow (exit 1 only if a run broke).
 //
-// Usage: zeph_bench [program.exe [reference.exe]]
+// Usage: zeph_bench [--travels N] [--also other.exe]... [--sightings DIR] [program.exe [reference.exe]]
+//   --also: another build of Zephandrel, measured in turn with the program (paired figures);
+//   --sightings: writes when each step showed, per travel, to DIR/<program>-<rise|fall>-<n>.txt
+//   ("<position> <ns>", CLOCK_MONOTONIC_RAW: the clock of Wine's performance counter), to lay
+//   beside stamps taken inside a program.
 #include <X11/keysym.h>
 
 #include <atomic>
@@ -24,9 +30,11 @@
 #include <vector>
 
 #include "harness.h"
+#include "baseline_session.h"
 #include "pacing.h"
 #include "processes.h"
 #include "screen_reader.h"
+#include "stall_probe.h"
 
 namespace bench {
 namespace {
@@ -37,7 +45,7 @@ using e2e::Millis;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kRepetitions = 5;          // rises and as many falls, for each program
+constexpr int kRepetitions = 5;          // rises and as many falls, for each program, by default
 constexpr Millis kStartTimeout(60000);   // Wine's first start in a fresh prefix included
 constexpr Millis kScreenTimeout(15000);
 constexpr Millis kTravelTimeout(15000);  // a travel takes about 3.1 s
@@ -56,6 +64,7 @@ struct Subject {
   std::string name;
   std::string exe;
   bool startsWithSplash = false;  // Zephandrel shows its splash and waits for a click
+  std::string sightingsDir;       // where to write each travel's sightings; empty: nowhere
 };
 
 struct CpuShare {
@@ -73,35 +82,6 @@ struct Figures {
   long reads = 0;             // of the hand's row, while watching travels
   double readingSeconds = 0;  // spent watching travels
   bool sharedMemory = false;
-};
-
-// A thread that only spins on the clock while a travel is watched, and adds up every gap of
-// more than 0.5 ms between its readings: time that the machine (other processes, the
-// hypervisor) took from a thread that never waits. The program's busy-wait loses the same
-// kind of time, which no runtime can win back; this tells how much of a travel's excess it is.
-class StallProbe {
- public:
-  StallProbe() : thread_([this] { Spin(); }) {}
-  ~StallProbe() {
-    stop_ = true;
-    thread_.join();
-  }
-  double StalledMs() const { return stalledNs_ / 1e6; }
-
- private:
-  void Spin() {
-    auto previous = Clock::now();
-    while (!stop_) {
-      const auto now = Clock::now();
-      const long long gap = std::chrono::duration_cast<std::chrono::nanoseconds>(now - previous).count();
-      if (gap > 500000) stalledNs_ += gap;
-      previous = now;
-    }
-  }
-
-  std::atomic<bool> stop_{false};
-  std::atomic<long long> stalledNs_{0};
-  std::thread thread_;
 };
 
 // Waits until the screen equals `expected`; gives when it was first read so.
@@ -216,13 +196,21 @@ class Session {
     for (const bool rising : {true, false}) {
       StallProbe probe;
       const auto origin = Clock::now();
+      const std::int64_t originRawNs = RawNowNs();
       if (rising) {
         display_.KeyDown(kHeldKey);
       } else {
         display_.KeyUp(kHeldKey);
       }
       const std::vector<Sighting> sightings = Watch(reader_, origin, rising ? e2e::kTopPosition : 0, figures_);
-      (rising ? figures_.rises : figures_.falls).push_back(AnalyseTravel(sightings, rising));
+      probe.Stop();
+      std::vector<TravelFigures>& travels = rising ? figures_.rises : figures_.falls;
+      if (!subject_.sightingsDir.empty()) {
+        std::ofstream out(subject_.sightingsDir + "/" + subject_.name + (rising ? "-rise-" : "-fall-") +
+                          std::to_string(travels.size() + 1) + ".txt");
+        for (const Sighting& s : sightings) out << s.position << ' ' << originRawNs + std::llround(s.atMs * 1e6) << '\n';
+      }
+      travels.push_back(AnalyseTravel(sightings, rising));
       figures_.stalledMs.push_back(probe.StalledMs());
       std::this_thread::sleep_for(kRest);
     }
@@ -249,6 +237,38 @@ class Session {
 
 // ---- Report -------------------------------------------------------------------------------
 
+// A baseline program's rises, run before and after the programs' travels.
+struct Baseline {
+  std::string name;
+  std::vector<BaselineTravel> before, after;
+
+  std::vector<BaselineTravel> All() const {
+    std::vector<BaselineTravel> all = before;
+    all.insert(all.end(), after.begin(), after.end());
+    return all;
+  }
+  std::vector<TravelFigures> Rises() const {
+    std::vector<TravelFigures> rises;
+    for (const BaselineTravel& t : All()) rises.push_back(t.figures);
+    return rises;
+  }
+  std::vector<double> Stalls() const {
+    std::vector<double> stalls;
+    for (const BaselineTravel& t : All()) stalls.push_back(t.stalledMs);
+    return stalls;
+  }
+  // What every travel is set beside: the median length of its rises.
+  double MedianDurationMs() const {
+    std::vector<double> durations;
+    for (const BaselineTravel& t : All()) durations.push_back(t.figures.durationMs.value_or(NAN));
+    return Median(durations);
+  }
+};
+
+struct Baselines {
+  Baseline busyWait{"busy-wait", {}, {}}, windowed{"windowed", {}, {}};
+};
+
 std::string Fixed(double value, int decimals) {
   if (std::isnan(value)) return "-";
   char text[64];
@@ -256,17 +276,38 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+std::string ErrorsAndLength(const TravelFigures& t, const Baselines& b) {
+  const double length = t.durationMs.value_or(NAN);
+  return "step error median " + Fixed(Median(t.errorsMs), 3) + " p95 " + Fixed(Percentile(t.errorsMs, 0.95), 3) +
+         " max " + Fixed(Max(t.errorsMs), 3) + " ms, travel " + Fixed(length, 1) + " ms = " + Fixed(t.Ratio(), 4) +
+         " x ideal = " + Fixed(length / b.busyWait.MedianDurationMs(), 4) + " x busy-wait = " +
+         Fixed(length / b.windowed.MedianDurationMs(), 4) + " x windowed, latency " +
+         Fixed(t.latencyMs.value_or(NAN), 3) + " ms/step";
+}
+
+void PrintBaseline(const Baseline& baseline, const Baselines& b) {
+  for (const auto& [when, travels] : {std::pair<const char*, const std::vector<BaselineTravel>&>{"before", baseline.before},
+                                      {"after", baseline.after}}) {
+    for (std::size_t i = 0; i < travels.size(); ++i) {
+      const BaselineTravel& t = travels[i];
+      std::printf("  %-9s %-6s rise %zu: %s, machine stalls %s ms\n", baseline.name.c_str(), when, i + 1,
+                  ErrorsAndLength(t.figures, b).c_str(), Fixed(t.stalledMs, 1).c_str());
+      std::printf("  %-9s %-6s         tick delivery median %s mean %s max %s ms, busy-wait overrun median %s mean %s "
+                  "max %s ms\n",
+                  "", "", Fixed(Median(t.deliveryMs), 3).c_str(), Fixed(Mean(t.deliveryMs), 3).c_str(),
+                  Fixed(Max(t.deliveryMs), 3).c_str(), Fixed(Median(t.overrunMs), 3).c_str(),
+                  Fixed(Mean(t.overrunMs), 3).c_str(), Fixed(Max(t.overrunMs), 3).c_str());
+    }
+  }
+}
+
 // Travels of one kind; `stalls` holds every travel's probe figure, rises and falls in turn.
 void PrintTravels(const std::string& name, bool rising, const std::vector<TravelFigures>& travels,
-                  const std::vector<double>& stalls) {
+                  const std::vector<double>& stalls, const Baselines& b) {
   for (std::size_t i = 0; i < travels.size(); ++i) {
     const TravelFigures& t = travels[i];
-    std::printf("  %-10s %s %zu: seen %3d/%d (first %d unseen), step error median %s p95 %s max %s ms, "
-                "travel %s ms = %s x ideal, latency %s ms/step, machine stalls %s ms\n",
-                name.c_str(), rising ? "rise" : "fall", i + 1, t.seen, kTravelSteps, t.unseenAtStart,
-                Fixed(Median(t.errorsMs), 3).c_str(), Fixed(Percentile(t.errorsMs, 0.95), 3).c_str(),
-                Fixed(Max(t.errorsMs), 3).c_str(), Fixed(t.durationMs.value_or(NAN), 1).c_str(),
-                Fixed(t.Ratio(), 4).c_str(), Fixed(t.latencyMs.value_or(NAN), 3).c_str(),
+    std::printf("  %-10s %s %zu: seen %3d/%d (first %d unseen), %s, machine stalls %s ms\n", name.c_str(),
+                rising ? "rise" : "fall", i + 1, t.seen, kTravelSteps, t.unseenAtStart, ErrorsAndLength(t, b).c_str(),
                 Fixed(stalls.at(2 * i + (rising ? 0 : 1)), 1).c_str());
   }
 }
@@ -278,63 +319,101 @@ double MedianOf(const std::vector<TravelFigures>& travels, const std::function<d
   return Median(values);
 }
 
+// A figure for each column: the programs in turn, then the busy-wait and windowed baselines.
 struct Row {
   std::string figure;
-  double ours, reference;
+  std::vector<double> values;
   int decimals;
-  std::string target;                    // empty: no target
-  std::function<bool(double)> meets;     // of ours
+  std::string target;                 // empty: no target
+  std::function<bool(double)> meets;  // of the first program's figure
 };
 
-void PrintTable(const std::vector<Row>& rows) {
-  std::printf("\n%-44s %11s %11s %9s  %-9s %s\n", "figure (median over travels)", "Zephandrel", "reference",
-              "ours/ref", "target", "met");
+void PrintTable(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
+  std::printf("\n%-44s", "figure (median over travels)");
+  for (const std::string& c : columns) std::printf(" %11s", c.c_str());
+  std::printf(" %13s  %-9s %s\n", "ours/windowed", "target", "met");
   for (const Row& r : rows) {
-    const double ratio = std::fabs(r.reference) > 1e-9 ? r.ours / r.reference : NAN;
-    std::printf("%-44s %11s %11s %9s  %-9s %s\n", r.figure.c_str(), Fixed(r.ours, r.decimals).c_str(),
-                Fixed(r.reference, r.decimals).c_str(), Fixed(ratio, 2).c_str(), r.target.c_str(),
-                r.target.empty() ? "" : (r.meets(r.ours) ? "yes" : "NO"));
+    std::printf("%-44s", r.figure.c_str());
+    for (double v : r.values) std::printf(" %11s", Fixed(v, r.decimals).c_str());
+    const double ours = r.values.front(), windowed = r.values.back();
+    std::printf(" %13s  %-9s %s\n", Fixed(std::fabs(windowed) > 1e-9 ? ours / windowed : NAN, 2).c_str(),
+                r.target.c_str(), r.target.empty() ? "" : (r.meets(ours) ? "yes" : "NO"));
   }
 }
 
-void Report(const Figures& ours, const Figures& ref) {
+struct Measured {
+  std::string name;
+  Figures figures;
+};
+
+void Report(const std::vector<Measured>& programs, const Baselines& b) {
   std::printf("Ideal travel: %d steps, %.3f ms of busy-wait.\n", kTravelSteps, IdealTravelMs());
-  for (const auto& [name, f] : {std::pair<std::string, const Figures&>{"Zephandrel", ours}, {"reference", ref}}) {
-    std::printf("%s: row read through %s, %.0f reads/s while watching (%ld reads)\n", name.c_str(),
+  std::printf("Baselines (rises timed inside the program on the performance counter; each travel below is set "
+              "beside the median of each baseline's %zu rises):\n",
+              b.windowed.All().size());
+  PrintBaseline(b.busyWait, b);
+  PrintBaseline(b.windowed, b);
+  for (const Measured& m : programs) {
+    const Figures& f = m.figures;
+    std::printf("%s: row read through %s, %.0f reads/s while watching (%ld reads)\n", m.name.c_str(),
                 f.sharedMemory ? "MIT-SHM" : "XGetImage", f.reads / f.readingSeconds, f.reads);
-    PrintTravels(name, true, f.rises, f.stalledMs);
-    PrintTravels(name, false, f.falls, f.stalledMs);
+    PrintTravels(m.name, true, f.rises, f.stalledMs, b);
+    PrintTravels(m.name, false, f.falls, f.stalledMs, b);
   }
 
+  std::vector<std::string> columns;
+  for (const Measured& m : programs) columns.push_back(m.name);
+  columns.push_back(b.busyWait.name);
+  columns.push_back(b.windowed.name);
+  const double busyWaitMs = b.busyWait.MedianDurationMs(), windowedMs = b.windowed.MedianDurationMs();
+
   std::vector<Row> rows;
-  auto travelRows = [&](const char* kind, const std::vector<TravelFigures>& a, const std::vector<TravelFigures>& b) {
-    auto both = [&](const std::string& figure, int decimals, const std::function<double(const TravelFigures&)>& f,
-                    std::string target = "", std::function<bool(double)> meets = nullptr) {
-      rows.push_back({std::string(kind) + ": " + figure, MedianOf(a, f), MedianOf(b, f), decimals, target, meets});
+  auto travelRows = [&](bool rising) {
+    const std::string kind = rising ? "rise: " : "fall: ";
+    auto add = [&](const std::string& figure, int decimals, const std::function<double(const TravelFigures&)>& f,
+                   std::string target = "", std::function<bool(double)> meets = nullptr) {
+      Row row{kind + figure, {}, decimals, target, meets};
+      for (const Measured& m : programs) row.values.push_back(MedianOf(rising ? m.figures.rises : m.figures.falls, f));
+      // The baselines' rises stand beside falls too: a fall waits the same delays in turn.
+      row.values.push_back(MedianOf(b.busyWait.Rises(), f));
+      row.values.push_back(MedianOf(b.windowed.Rises(), f));
+      rows.push_back(row);
     };
-    both("steps seen (of 179)", 0, [](const TravelFigures& t) { return double(t.seen); });
-    both("step error median (ms)", 3, [](const TravelFigures& t) { return Median(t.errorsMs); }, "<= 0.25",
-         [](double v) { return v <= 0.25; });
-    both("step error p95 (ms)", 3, [](const TravelFigures& t) { return Percentile(t.errorsMs, 0.95); });
-    both("step error max (ms)", 3, [](const TravelFigures& t) { return Max(t.errorsMs); });
-    both("travel / 3078.576 ms", 4, [](const TravelFigures& t) { return t.Ratio(); }, "<= 1.015",
-         [](double v) { return v <= 1.015; });
-    both("latency per step (ms)", 3, [](const TravelFigures& t) { return t.latencyMs.value_or(NAN); });
+    add("steps seen (of 179)", 0, [](const TravelFigures& t) { return double(t.seen); });
+    add("step error median (ms)", 3, [](const TravelFigures& t) { return Median(t.errorsMs); }, "<= 0.25",
+        [](double v) { return v <= 0.25; });
+    add("step error p95 (ms)", 3, [](const TravelFigures& t) { return Percentile(t.errorsMs, 0.95); });
+    add("step error max (ms)", 3, [](const TravelFigures& t) { return Max(t.errorsMs); });
+    add("travel / 3078.576 ms", 4, [](const TravelFigures& t) { return t.Ratio(); });
+    add("travel / busy-wait baseline", 4,
+        [=](const TravelFigures& t) { return t.durationMs.value_or(NAN) / busyWaitMs; });
+    add("travel / windowed baseline", 4, [=](const TravelFigures& t) { return t.durationMs.value_or(NAN) / windowedMs; },
+        "<= 1.020", [](double v) { return v <= 1.020; });
+    add("latency per step (ms)", 3, [](const TravelFigures& t) { return t.latencyMs.value_or(NAN); });
   };
-  travelRows("rise", ours.rises, ref.rises);
-  travelRows("fall", ours.falls, ref.falls);
-  rows.push_back({"machine stalls of a spinning thread (ms/travel)", Median(ours.stalledMs), Median(ref.stalledMs), 1,
-                  "", {}});
-  rows.push_back({"at rest: CPU, program (% of one core)", ours.idle.program, ref.idle.program, 2, "< 1",
-                  [](double v) { return v < 1; }});
-  rows.push_back({"  the same by utime+stime (10 ms samples)", ours.idle.programSampled, ref.idle.programSampled, 2,
-                  "", {}});
-  rows.push_back({"at rest: CPU, wineserver (% of one core)", ours.idle.wineserver, ref.idle.wineserver, 2, "", {}});
-  rows.push_back({"at rest: CPU, Wine's helpers (% of one core)", ours.idle.otherWine, ref.idle.otherWine, 2, "", {}});
-  rows.push_back({"at rest: CPU, Xvfb (% of one core)", ours.idle.xvfb, ref.idle.xvfb, 2, "", {}});
-  rows.push_back({"start-up to first picture (ms)", ours.startupMs, ref.startupMs, 0, "", {}});
-  rows.push_back({"peak memory, VmHWM (MiB)", ours.peakMiB, ref.peakMiB, 1, "", {}});
-  PrintTable(rows);
+  travelRows(true);
+  travelRows(false);
+
+  auto programRow = [&](const std::string& figure, int decimals, const std::function<double(const Figures&)>& f,
+                        std::string target = "", std::function<bool(double)> meets = nullptr) {
+    Row row{figure, {}, decimals, target, meets};
+    for (const Measured& m : programs) row.values.push_back(f(m.figures));
+    row.values.push_back(NAN);
+    row.values.push_back(NAN);
+    rows.push_back(row);
+  };
+  programRow("machine stalls of a spinning thread (ms/travel)", 1, [](const Figures& f) { return Median(f.stalledMs); });
+  rows.back().values.end()[-2] = Median(b.busyWait.Stalls());
+  rows.back().values.end()[-1] = Median(b.windowed.Stalls());
+  programRow("at rest: CPU, program (% of one core)", 2, [](const Figures& f) { return f.idle.program; }, "< 1",
+             [](double v) { return v < 1; });
+  programRow("  the same by utime+stime (10 ms samples)", 2, [](const Figures& f) { return f.idle.programSampled; });
+  programRow("at rest: CPU, wineserver (% of one core)", 2, [](const Figures& f) { return f.idle.wineserver; });
+  programRow("at rest: CPU, Wine's helpers (% of one core)", 2, [](const Figures& f) { return f.idle.otherWine; });
+  programRow("at rest: CPU, Xvfb (% of one core)", 2, [](const Figures& f) { return f.idle.xvfb; });
+  programRow("start-up to first picture (ms)", 0, [](const Figures& f) { return f.startupMs; });
+  programRow("peak memory, VmHWM (MiB)", 1, [](const Figures& f) { return f.peakMiB; });
+  PrintTable(columns, rows);
 }
 
 // The machine's load: figures taken beside other busy processes are not comparable.
@@ -355,13 +434,34 @@ std::string Snapshot(const std::string& exe, const fs::path& dir, const std::str
   return copy.string();
 }
 
+[[noreturn]] void Usage() {
+  throw std::invalid_argument(
+      "usage: zeph_bench [--travels N] [--also other.exe]... [--sightings DIR] [program.exe [reference.exe]]");
+}
+
 int Run(int argc, char** argv) {
-  if (argc > 3) {
-    std::cerr << "usage: zeph_bench [program.exe [reference.exe]]\n";
-    return 2;
+  int repetitions = kRepetitions;
+  std::vector<std::string> others, exes;
+  std::string sightingsDir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--travels" || arg == "--also" || arg == "--sightings") && i + 1 >= argc) Usage();
+    if (arg == "--sightings") {
+      sightingsDir = argv[++i];
+    } else if (arg == "--travels") {
+      repetitions = std::atoi(argv[++i]);
+      if (repetitions < 1) Usage();
+    } else if (arg == "--also") {
+      others.push_back(argv[++i]);
+    } else if (arg.rfind("--", 0) == 0 || exes.size() == 2) {
+      Usage();
+    } else {
+      exes.push_back(arg);
+    }
   }
-  const std::string programExe = argc > 1 ? argv[1] : ZEPH_EXE;
-  const std::string referenceExe = argc > 2 ? argv[2] : ZEPH_BENCH_REFERENCE_EXE;
+  const std::string programExe = exes.size() > 0 ? exes[0] : ZEPH_EXE;
+  const std::string referenceExe = exes.size() > 1 ? exes[1] : ZEPH_BENCH_REFERENCE_EXE;
+  const std::string baselineDir = ZEPH_BENCH_BASELINE_DIR;
   e2e::EnsureTemplatePrefix(ZEPH_MAKE_PREFIX, ZEPH_E2E_PREFIX);
 
   const char* tmp = std::getenv("TMPDIR");
@@ -376,29 +476,49 @@ int Run(int argc, char** argv) {
     }
   } cleanup{dir};
 
-  const Subject oursSubject{"Zephandrel", Snapshot(programExe, dir, "Zephandrel.exe"), true};
-  const Subject referenceSubject{"reference", Snapshot(referenceExe, dir, "zeph_reference.exe"), false};
-  const std::string loadBefore = LoadAverage();
-  // Both programs run side by side and take turns, so that a change in the machine's load
-  // during the run weighs on both alike; the one not measured sits at rest.
-  std::cerr << "zeph_bench: starting " << programExe << "\n";
-  Session ours(oursSubject);
-  std::cerr << "zeph_bench: starting " << referenceExe << "\n";
-  Session reference(referenceSubject);
-  std::this_thread::sleep_for(kSettle);
-  std::cerr << "zeph_bench: measuring both at rest\n";
-  ours.MeasureIdle();
-  reference.MeasureIdle();
-  for (int i = 0; i < kRepetitions; ++i) {
-    std::cerr << "zeph_bench: travels " << i + 1 << " of " << kRepetitions << "\n";
-    ours.Travel();
-    reference.Travel();
+  // The program first (its figures are the ones judged), other builds of it, the reference.
+  std::vector<Subject> subjects{{"Zephandrel", Snapshot(programExe, dir, "Zephandrel.exe"), true, sightingsDir}};
+  for (const std::string& other : others) {
+    const std::string name = fs::path(other).stem().string();
+    subjects.push_back({name, Snapshot(other, dir, name + ".exe"), true, sightingsDir});
   }
-  const Figures& oursFigures = ours.Finish();
-  const Figures& referenceFigures = reference.Finish();
+  subjects.push_back({"reference", Snapshot(referenceExe, dir, "zeph_reference.exe"), false, sightingsDir});
+  const std::string busyWaitExe = Snapshot(baselineDir + "/zeph_busy_wait.exe", dir, "zeph_busy_wait.exe");
+  const std::string windowedExe = Snapshot(baselineDir + "/zeph_windowed.exe", dir, "zeph_windowed.exe");
+  const std::string loadBefore = LoadAverage();
+
+  // The programs run side by side and take turns, so that a change in the machine's load
+  // during the run weighs on all alike; those not measured sit at rest.
+  std::vector<std::unique_ptr<Session>> sessions;
+  for (const Subject& subject : subjects) {
+    std::cerr << "zeph_bench: starting " << subject.exe << "\n";
+    sessions.push_back(std::make_unique<Session>(subject));
+  }
+  BaselineSession baselineSession(kWidth, kHeight);
+  std::this_thread::sleep_for(kSettle);
+  std::cerr << "zeph_bench: measuring at rest\n";
+  for (auto& session : sessions) session->MeasureIdle();
+
+  Baselines baselines;
+  auto runBaselines = [&](bool before) {
+    for (Baseline* baseline : {&baselines.busyWait, &baselines.windowed}) {
+      std::cerr << "zeph_bench: " << baseline->name << " baseline, " << (before ? "before" : "after") << "\n";
+      (before ? baseline->before : baseline->after) =
+          baselineSession.Run(baseline == &baselines.busyWait ? busyWaitExe : windowedExe);
+    }
+  };
+  runBaselines(true);
+  for (int i = 0; i < repetitions; ++i) {
+    std::cerr << "zeph_bench: travels " << i + 1 << " of " << repetitions << "\n";
+    for (auto& session : sessions) session->Travel();
+  }
+  runBaselines(false);
+
+  std::vector<Measured> programs;
+  for (std::size_t i = 0; i < sessions.size(); ++i) programs.push_back({subjects[i].name, sessions[i]->Finish()});
   std::printf("Load average (1, 5, 15 min) before: %s, after: %s, on %u processors.\n", loadBefore.c_str(),
               LoadAverage().c_str(), std::thread::hardware_concurrency());
-  Report(oursFigures, referenceFigures);
+  Report(programs, baselines);
   return 0;
 }
 
@@ -408,6 +528,9 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return bench::Run(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "zeph_bench: " << e.what() << "\n";
     return 1;

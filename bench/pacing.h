@@ -47,5 +47,6 @@ double Median(std::vector<double> values);
 // Nearest rank: the smallest value that at least `fraction` of the values do not exceed.
 double Percentile(std::vector<double> values, double fraction);
 double Max(const std::vector<double>& values);
+double Mean(const std::vector<double>& values);
 
 }  // namespace bench

@@ -181,11 +181,16 @@ void Paint(WindowPeer& peer, HDC target, const RECT& area) {
          SRCCOPY);
 }
 
+// The modifiers as they were when the key message was posted. One GetKeyboardState, not a
+// GetKeyState per key: under Wine each is a round trip to the wineserver, and a held key's
+// repeats arrive between the ticks of a travel.
 std::int16_t ShiftState() {
+  BYTE keys[256];
+  if (!GetKeyboardState(keys)) return 0;
   std::int16_t shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
-  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  if (keys[VK_SHIFT] & 0x80) shift |= 1;
+  if (keys[VK_CONTROL] & 0x80) shift |= 2;
+  if (keys[VK_MENU] & 0x80) shift |= 4;
   return shift;
 }
 
@@ -369,20 +374,35 @@ platform::Status Win32Runtime::Left(platform::Image& image, float value) {
   ImageState& state = peer.images.at(image.Index());
   const int left = platform::XToPixels(value, peer.userScale, dpiX_);
   if (left == state.rect.left) return platform::kOk;
-  RECT changed = state.rect;
+  const RECT previous = state.rect;
   OffsetRect(&state.rect, left - state.rect.left, 0);
-  UnionRect(&changed, &changed, &state.rect);
-  // Old and new place in one copy, drawn now rather than through an invalidation and a later
-  // WM_PAINT: the hand must show at its new place before the caller goes on (a tick busy-waits
-  // next), and each round trip to the window server would add to every step's time.
+  // Drawn now rather than through an invalidation and a later WM_PAINT: the hand must show at
+  // its new place before the caller goes on (a tick busy-waits next), and each round trip to
+  // the window server would add to every step's time.
   HDC dc = GetDC(peer.hwnd);  // the window's own DC (CS_OWNDC): no new DC per move
   if (!dc) return Fail("GetDC");
-  Paint(peer, dc, changed);
+  // Only what changed: the strip the image leaves, composed as a repaint is, and the image at
+  // its new place straight from its picture where nothing lies over it and it fills its rect.
+  RECT leftBehind;
+  const bool topmost = &state == &peer.images.back();
+  const bool filled = state.rect.right - state.rect.left <= state.picture.width &&
+                      state.rect.bottom - state.rect.top <= state.picture.height;
+  if (topmost && filled && SubtractRect(&leftBehind, &previous, &state.rect)) {
+    Paint(peer, dc, leftBehind);
+    BitBlt(dc, state.rect.left, state.rect.top, state.rect.right - state.rect.left,
+           state.rect.bottom - state.rect.top, state.picture.dc.get(), 0, 0, SRCCOPY);
+  } else {
+    RECT changed;
+    UnionRect(&changed, &previous, &state.rect);
+    Paint(peer, dc, changed);
+  }
   ReleaseDC(peer.hwnd, dc);
-  // Wine hands a window's drawing to the X server when its thread next waits, or up to 50 ms
-  // later if it keeps busy, as a tick's busy-wait does. A wait of no time lets the hand reach
-  // the screen now; it dispatches no message, and on Windows it costs next to nothing.
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+  // Wine hands a window's drawing to the X server when its thread next checks its queue, or
+  // up to 50 ms later if it keeps busy, as a tick's busy-wait does. Asking for no queue status
+  // hands it over now with one round trip to the wineserver, reads no input and dispatches no
+  // message; a wait of no time would also read input, make a second round trip and yield the
+  // processor. On Windows it costs next to nothing.
+  GetQueueStatus(0);
   return platform::kOk;
 }
 
