@@ -1,4 +1,5 @@
-// Owners of GDI objects, so that a window that fails half way through loading leaks nothing.
+// Owners of GDI and USER objects, so that a window that fails half way through loading leaks
+// nothing.
 #pragma once
 
 #include <windows.h>
@@ -35,5 +36,23 @@ class Owned {
 using GdiObject = Owned<HGDIOBJ, DeleteObject>;
 // A memory DC. It must go before the objects selected into it: declare it after them.
 using MemoryDc = Owned<HDC, DeleteDC>;
+// An icon or a cursor made from icon bits (not a shared one such as LoadCursor gives).
+using Icon = Owned<HICON, DestroyIcon>;
+
+// The screen's DC, for as long as the owner lives.
+class ScreenDc {
+ public:
+  ScreenDc() : dc_(GetDC(nullptr)) {}
+  ~ScreenDc() {
+    if (dc_) ReleaseDC(nullptr, dc_);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HDC dc_;
+};
 
 }  // namespace win32

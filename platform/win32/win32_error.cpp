@@ -1,16 +1,6 @@
 #include "platform/win32/win32_error.h"
 
 namespace win32 {
-namespace {
-platform::Status lastStatus = 0;
-std::string lastMessage;
-
-platform::Status Remember(platform::Status status, std::string message) {
-  lastStatus = status;
-  lastMessage = std::move(message);
-  return status;
-}
-}  // namespace
 
 std::string SystemMessage(DWORD error) {
   char* text = nullptr;
@@ -25,20 +15,26 @@ std::string SystemMessage(DWORD error) {
   return message;
 }
 
-platform::Status Fail(const char* call) {
+platform::Status Failure::Fail(const char* call) {
   const DWORD error = GetLastError();
   // Some calls fail without setting an error code; the status must still be negative.
   const HRESULT result = error ? HRESULT_FROM_WIN32(error) : E_FAIL;
-  return Remember(static_cast<platform::Status>(result),
-                  std::string(call) + " failed: " + (error ? SystemMessage(error) : "no error code given"));
+  return Record(static_cast<platform::Status>(result),
+                std::string(call) + " failed: " + (error ? SystemMessage(error) : "no error code given"));
 }
 
-platform::Status Fail(const std::string& what, const std::string& why) {
-  return Remember(static_cast<platform::Status>(E_FAIL), what + ": " + why);
+platform::Status Failure::Fail(const std::string& what, const std::string& why) {
+  return Record(static_cast<platform::Status>(E_FAIL), what + ": " + why);
 }
 
-std::string Describe(platform::Status status) {
-  if (status == lastStatus && !lastMessage.empty()) return lastMessage;
+platform::Status Failure::Record(platform::Status status, std::string text) {
+  status_ = status;
+  text_ = std::move(text);
+  return status;
+}
+
+std::string Failure::Describe(platform::Status status) const {
+  if (!text_.empty() && status == status_) return text_;
   return SystemMessage(static_cast<DWORD>(status));
 }
 

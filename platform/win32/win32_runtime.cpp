@@ -6,7 +6,7 @@
 
 #include "platform/units.h"
 #include "platform/win32/gdi.h"
-#include "platform/win32/win32_error.h"
+#include "platform/win32/window_peer.h"
 
 namespace win32 {
 namespace {
@@ -18,92 +18,12 @@ constexpr wchar_t kWindowClass[] = L"ZephandrelForm";
 constexpr UINT kActivateMessage = WM_APP + 1;
 constexpr UINT_PTR kFirstTimerId = 1;
 
-// A picture made ready to draw: a memory DC with the bitmap selected into it.
-struct LoadedPicture {
-  GdiObject bitmap;
-  MemoryDc dc;
-  int width = 0;
-  int height = 0;
-};
-
-struct ImageState {
-  LoadedPicture picture;
-  RECT rect{};  // client pixels
-  bool visible = true;
-};
-
-}  // namespace
-
-// What the runtime keeps for a loaded window.
-class WindowPeer final {
- public:
-  ~WindowPeer() {
-    if (hwnd) {
-      // The window's last messages go to the default procedure: its form is going, or the runtime.
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      DestroyWindow(hwnd);
-    }
-    if (cursorOwned && cursor) DestroyIcon(cursor);
-    if (bigIcon) DestroyIcon(bigIcon);
-    if (smallIcon) DestroyIcon(smallIcon);
-  }
-
-  HWND hwnd = nullptr;
-  LoadedPicture background;
-  std::vector<ImageState> images;
-  // Composes each repaint off screen so that the picture and the images reach the window in
-  // one copy; made once per client size, never per move.
-  GdiObject backBitmap;
-  MemoryDc backDc;
-  SIZE backSize{};
-  HBRUSH backBrush = nullptr;  // the definition's colour, or the system's window colour
-  GdiObject ownBrush;
-  HCURSOR cursor = nullptr;
-  bool cursorOwned = false;
-  HICON bigIcon = nullptr;
-  HICON smallIcon = nullptr;
-  std::vector<UINT_PTR> timers;
-  bool clickArmed = false;
-  std::optional<platform::UserScale> userScale;  // set by Scale; until then, twips
-};
-
-namespace {
-
 std::wstring Widen(const std::string& text) {
   if (text.empty()) return {};
   const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
-}
-
-platform::Status LoadPicture(const platform::PictureData& data, const std::string& what, HDC screen,
-                             LoadedPicture* out) {
-  std::string why;
-  const std::optional<platform::BitmapView> view = platform::ParseBitmap(data, &why);
-  if (!view) return Fail(what + " failed to load", why);
-  HBITMAP bitmap = CreateDIBitmap(screen, reinterpret_cast<const BITMAPINFOHEADER*>(view->info), CBM_INIT,
-                                  view->bits, reinterpret_cast<const BITMAPINFO*>(view->info), DIB_RGB_COLORS);
-  if (!bitmap) return Fail("CreateDIBitmap");
-  out->bitmap.reset(bitmap);
-  out->dc.reset(CreateCompatibleDC(screen));
-  if (!out->dc) return Fail("CreateCompatibleDC");
-  SelectObject(out->dc.get(), bitmap);
-  out->width = view->width;
-  out->height = view->height;
-  return platform::kOk;
-}
-
-platform::Status LoadIconImage(const platform::PictureData& data, int size, const std::string& what,
-                               HICON* out) {
-  std::string why;
-  const auto images = platform::ParseIcon(data, &why);
-  if (!images) return Fail(what + " failed to load", why);
-  const platform::IconImage* image = platform::PickIconImage(*images, size);
-  *out = CreateIconFromResourceEx(const_cast<BYTE*>(image->bytes), static_cast<DWORD>(image->size), TRUE,
-                                  0x00030000, image->width, image->height, LR_DEFAULTCOLOR);
-  if (!*out) return Fail("CreateIconFromResourceEx");
-  return platform::kOk;
 }
 
 DWORD StyleOf(const platform::FormDefinition& d) {
@@ -129,58 +49,6 @@ RECT MaximizedRect(HWND hwnd, const platform::FormDefinition& d) {
   return rect;
 }
 
-platform::Status EnsureBackBuffer(WindowPeer& peer, HDC screen, int width, int height) {
-  if (width <= peer.backSize.cx && height <= peer.backSize.cy) return platform::kOk;
-  width = std::max<int>(width, peer.backSize.cx);
-  height = std::max<int>(height, peer.backSize.cy);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  if (!bitmap) return Fail("CreateCompatibleBitmap");
-  if (!peer.backDc) {
-    peer.backDc.reset(CreateCompatibleDC(screen));
-    if (!peer.backDc) {
-      DeleteObject(bitmap);
-      return Fail("CreateCompatibleDC");
-    }
-  }
-  SelectObject(peer.backDc.get(), bitmap);
-  peer.backBitmap.reset(bitmap);
-  peer.backSize = SIZE{width, height};
-  return platform::kOk;
-}
-
-void Paint(WindowPeer& peer, HDC target, const RECT& area) {
-  HDC back = peer.backDc.get();
-  const LoadedPicture& picture = peer.background;
-  // The background colour only where the picture does not reach.
-  if (area.right > picture.width) {
-    RECT right{std::max<LONG>(area.left, picture.width), area.top, area.right, area.bottom};
-    FillRect(back, &right, peer.backBrush);
-  }
-  if (area.bottom > picture.height) {
-    RECT below{area.left, std::max<LONG>(area.top, picture.height), std::min<LONG>(area.right, picture.width),
-               area.bottom};
-    if (below.right > below.left) FillRect(back, &below, peer.backBrush);
-  }
-  const LONG pictureRight = std::min<LONG>(area.right, picture.width);
-  const LONG pictureBottom = std::min<LONG>(area.bottom, picture.height);
-  if (picture.dc && pictureRight > area.left && pictureBottom > area.top) {
-    BitBlt(back, area.left, area.top, pictureRight - area.left, pictureBottom - area.top, picture.dc.get(),
-           area.left, area.top, SRCCOPY);
-  }
-  for (const ImageState& image : peer.images) {
-    if (!image.visible) continue;
-    RECT visible;
-    RECT drawn = image.rect;
-    drawn.right = std::min<LONG>(drawn.right, drawn.left + image.picture.width);
-    drawn.bottom = std::min<LONG>(drawn.bottom, drawn.top + image.picture.height);
-    if (!IntersectRect(&visible, &drawn, &area)) continue;
-    BitBlt(back, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top,
-           image.picture.dc.get(), visible.left - image.rect.left, visible.top - image.rect.top, SRCCOPY);
-  }
-  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, back, area.left, area.top,
-         SRCCOPY);
-}
-
 // The modifiers as they were when the key message was posted. One GetKeyboardState, not a
 // GetKeyState per key: under Wine each is a round trip to the wineserver, and a held key's
 // repeats arrive between the ticks of a travel.
@@ -197,11 +65,10 @@ std::int16_t ShiftState() {
 }  // namespace
 
 Win32Runtime::Win32Runtime(HINSTANCE instance) : instance_(instance) {
-  HDC screen = GetDC(nullptr);
+  const ScreenDc screen;
   if (screen) {
-    dpiX_ = GetDeviceCaps(screen, LOGPIXELSX);
-    dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    dpiX_ = GetDeviceCaps(screen.get(), LOGPIXELSX);
+    dpiY_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
   }
 }
 
@@ -214,7 +81,6 @@ WindowPeer& Win32Runtime::PeerOf(const platform::Form& form) const { return *pee
 platform::Status Win32Runtime::Load(platform::Form& form) {
   if (IsLoaded(form)) return platform::kOk;
   const platform::FormDefinition& d = form.Definition();
-  const std::string name = d.name;
 
   if (!windowClass_) {
     WNDCLASSEXW wc{};
@@ -225,61 +91,21 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
     wc.hInstance = instance_;
     wc.lpszClassName = kWindowClass;
     windowClass_ = RegisterClassExW(&wc);
-    if (!windowClass_) return Fail("RegisterClassEx");
+    if (!windowClass_) return failure_.Fail("RegisterClassEx");
   }
 
-  auto peer = std::make_unique<WindowPeer>();
-  HDC screen = GetDC(nullptr);
-  if (!screen) return Fail("GetDC");
-  struct ScreenDc {
-    HDC dc;
-    ~ScreenDc() { ReleaseDC(nullptr, dc); }
-  } screenGuard{screen};
-
-  platform::Status status = platform::kOk;
-  if (!d.picture.empty()) {
-    status = LoadPicture(d.picture, "the picture of " + name, screen, &peer->background);
-    if (status < 0) return status;
-  }
-  for (const platform::ImageDefinition& image : d.images) {
-    ImageState state;
-    status = LoadPicture(image.picture, "the picture of " + name + "." + image.name, screen, &state.picture);
-    if (status < 0) return status;
-    state.rect.left = platform::TwipsToPixels(image.leftTwips, dpiX_);
-    state.rect.top = platform::TwipsToPixels(image.topTwips, dpiY_);
-    state.rect.right = state.rect.left + platform::TwipsToPixels(image.widthTwips, dpiX_);
-    state.rect.bottom = state.rect.top + platform::TwipsToPixels(image.heightTwips, dpiY_);
-    state.visible = image.visible;
-    peer->images.push_back(std::move(state));
-  }
-  if (d.backColor) {
-    peer->ownBrush.reset(CreateSolidBrush(RGB(d.backColor->red, d.backColor->green, d.backColor->blue)));
-    if (!peer->ownBrush) return Fail("CreateSolidBrush");
-    peer->backBrush = static_cast<HBRUSH>(peer->ownBrush.get());
-  } else {
-    peer->backBrush = GetSysColorBrush(COLOR_BTNFACE);
-  }
-  if (!d.mouseIcon.empty()) {
-    HICON cursor = nullptr;
-    status = LoadIconImage(d.mouseIcon, 32, "the mouse pointer of " + name, &cursor);
-    if (status < 0) return status;
-    peer->cursor = cursor;
-    peer->cursorOwned = true;
-  } else {
-    peer->cursor = LoadCursorW(nullptr, IDC_ARROW);
-    if (!peer->cursor) return Fail("LoadCursor");
-  }
-  if (!d.icon.empty()) {
-    status = LoadIconImage(d.icon, GetSystemMetrics(SM_CXICON), "the icon of " + name, &peer->bigIcon);
-    if (status < 0) return status;
-    status = LoadIconImage(d.icon, GetSystemMetrics(SM_CXSMICON), "the icon of " + name, &peer->smallIcon);
-    if (status < 0) return status;
-  }
+  const ScreenDc screen;
+  if (!screen) return failure_.Fail("GetDC");
+  // Every step below that fails leaves nothing behind: the peer, and with it the window once
+  // made, goes when this returns; only a whole window is kept.
+  auto peer = std::make_unique<WindowPeer>(*this, form);
+  platform::Status status = peer->LoadPictures(screen.get(), dpiX_, dpiY_, failure_);
+  if (status < 0) return status;
 
   // The normal (not maximised) place: the client size of the definition, centred if asked.
   RECT rect{0, 0, platform::TwipsToPixels(d.clientWidthTwips, dpiX_),
             platform::TwipsToPixels(d.clientHeightTwips, dpiY_)};
-  if (!AdjustWindowRectEx(&rect, StyleOf(d), FALSE, ExStyleOf(d))) return Fail("AdjustWindowRectEx");
+  if (!AdjustWindowRectEx(&rect, StyleOf(d), FALSE, ExStyleOf(d))) return failure_.Fail("AdjustWindowRectEx");
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   // Left to the system otherwise; for a popup window the system's choice is the corner.
@@ -290,22 +116,20 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
     y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
 
-  // Known before the window is, so that the messages of its making find it.
-  WindowPeer& p = *peers_.emplace(&form, std::move(peer)).first->second;
-  HWND hwnd = CreateWindowExW(ExStyleOf(d), kWindowClass, Widen(d.caption).c_str(), StyleOf(d), x, y, width,
-                              height, nullptr, nullptr, instance_, &form);
-  if (!hwnd) {
-    const platform::Status failed = Fail("CreateWindowEx");
-    peers_.erase(&form);
-    return failed;
+  // The window holds its peer from its first message on (WindowProc), so that the messages of
+  // its making find it.
+  if (!CreateWindowExW(ExStyleOf(d), kWindowClass, Widen(d.caption).c_str(), StyleOf(d), x, y, width, height,
+                       nullptr, nullptr, instance_, peer.get())) {
+    return failure_.Fail("CreateWindowEx");
   }
-  p.hwnd = hwnd;
-  if (p.bigIcon) SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(p.bigIcon));
-  if (p.smallIcon) SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(p.smallIcon));
+  const HWND hwnd = peer->hwnd;
+  if (peer->bigIcon) SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(peer->bigIcon.get()));
+  if (peer->smallIcon) SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(peer->smallIcon.get()));
 
   RECT client{};
-  if (!GetClientRect(hwnd, &client)) return Fail("GetClientRect");
-  status = EnsureBackBuffer(p, screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+  if (!GetClientRect(hwnd, &client)) return failure_.Fail("GetClientRect");
+  status = peer->EnsureBackBuffer(screen.get(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1),
+                                  failure_);
   if (status < 0) return status;
 
   // Timers tick from the window's loading on.
@@ -313,16 +137,18 @@ platform::Status Win32Runtime::Load(platform::Form& form) {
     if (!d.timers[i].enabled) continue;
     const UINT_PTR id = kFirstTimerId + i;
     // Named before the call: making the text could change the error code that Fail reads.
-    const std::string call = "SetTimer for " + name + "." + d.timers[i].name;
+    const std::string call = std::string("SetTimer for ") + d.name + "." + d.timers[i].name;
     if (!SetTimer(hwnd, id, std::max<UINT>(d.timers[i].intervalMs, USER_TIMER_MINIMUM), nullptr)) {
-      return Fail(call.c_str());
+      return failure_.Fail(call.c_str());
     }
-    p.timers.push_back(id);
+    peer->timers.push_back(id);
   }
+  peers_.emplace(&form, std::move(peer));
   return platform::kOk;
 }
 
 platform::Status Win32Runtime::Show(platform::Form& form) {
+  failure_.Clear();
   platform::Status status = Load(form);
   if (status < 0) return status;
   WindowPeer& peer = PeerOf(form);
@@ -335,7 +161,7 @@ platform::Status Win32Runtime::Show(platform::Form& form) {
     const RECT rect = MaximizedRect(peer.hwnd, d);
     if (!SetWindowPos(peer.hwnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                       SWP_NOACTIVATE)) {
-      return Fail("SetWindowPos");
+      return failure_.Fail("SetWindowPos");
     }
   }
   // Ask to be made active. The system may refuse (another program has the foreground and
@@ -348,6 +174,7 @@ platform::Status Win32Runtime::Show(platform::Form& form) {
 }
 
 platform::Status Win32Runtime::Hide(platform::Form& form) {
+  failure_.Clear();
   platform::Status status = Load(form);
   if (status < 0) return status;
   ShowWindow(PeerOf(form).hwnd, SW_HIDE);
@@ -356,61 +183,31 @@ platform::Status Win32Runtime::Hide(platform::Form& form) {
 
 platform::Status Win32Runtime::Scale(platform::Form& form, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                                      std::int16_t y2) {
+  failure_.Clear();
   platform::Status status = Load(form);
   if (status < 0) return status;
   WindowPeer& peer = PeerOf(form);
   RECT client{};
-  if (!GetClientRect(peer.hwnd, &client)) return Fail("GetClientRect");
+  if (!GetClientRect(peer.hwnd, &client)) return failure_.Fail("GetClientRect");
   peer.userScale = platform::UserScale{double(x1), double(y1), double(x2), double(y2), int(client.right),
                                        int(client.bottom)};
   return platform::kOk;
 }
 
 platform::Status Win32Runtime::Left(platform::Image& image, float value) {
+  failure_.Clear();
   platform::Form& form = image.Owner();
   platform::Status status = Load(form);
   if (status < 0) return status;
   WindowPeer& peer = PeerOf(form);
-  ImageState& state = peer.images.at(image.Index());
-  const int left = platform::XToPixels(value, peer.userScale, dpiX_);
-  if (left == state.rect.left) return platform::kOk;
-  const RECT previous = state.rect;
-  OffsetRect(&state.rect, left - state.rect.left, 0);
-  // Drawn now rather than through an invalidation and a later WM_PAINT: the hand must show at
-  // its new place before the caller goes on (a tick busy-waits next), and each round trip to
-  // the window server would add to every step's time.
-  HDC dc = GetDC(peer.hwnd);  // the window's own DC (CS_OWNDC): no new DC per move
-  if (!dc) return Fail("GetDC");
-  // Only what changed: the strip the image leaves, composed as a repaint is, and the image at
-  // its new place straight from its picture where nothing lies over it and it fills its rect.
-  RECT leftBehind;
-  const bool topmost = &state == &peer.images.back();
-  const bool filled = state.rect.right - state.rect.left <= state.picture.width &&
-                      state.rect.bottom - state.rect.top <= state.picture.height;
-  if (topmost && filled && SubtractRect(&leftBehind, &previous, &state.rect)) {
-    Paint(peer, dc, leftBehind);
-    BitBlt(dc, state.rect.left, state.rect.top, state.rect.right - state.rect.left,
-           state.rect.bottom - state.rect.top, state.picture.dc.get(), 0, 0, SRCCOPY);
-  } else {
-    RECT changed;
-    UnionRect(&changed, &previous, &state.rect);
-    Paint(peer, dc, changed);
-  }
-  ReleaseDC(peer.hwnd, dc);
-  // Wine hands a window's drawing to the X server when its thread next checks its queue, or
-  // up to 50 ms later if it keeps busy, as a tick's busy-wait does. Asking for no queue status
-  // hands it over now with one round trip to the wineserver, reads no input and dispatches no
-  // message; a wait of no time would also read input, make a second round trip and yield the
-  // processor. On Windows it costs next to nothing.
-  GetQueueStatus(0);
-  return platform::kOk;
+  return peer.MoveImage(image.Index(), platform::XToPixels(value, peer.userScale, dpiX_), failure_);
 }
 
 void Win32Runtime::End() { ExitProcess(0); }
 
 void Win32Runtime::FormDestroyed(const platform::Form& form) { peers_.erase(&form); }
 
-std::string Win32Runtime::DescribeStatus(platform::Status status) { return Describe(status); }
+std::string Win32Runtime::DescribeStatus(platform::Status status) { return failure_.Describe(status); }
 
 void Win32Runtime::StopTimers() {
   for (auto& loaded : peers_) {
@@ -441,7 +238,7 @@ int Win32Runtime::Run() {
   for (;;) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == -1) {
-      platform::DefaultErrorHandling(*this, "Run-time error: " + Describe(Fail("GetMessage")));
+      platform::DefaultErrorHandling(*this, "Run-time error: " + failure_.Describe(failure_.Fail("GetMessage")));
       return platform::kRuntimeErrorExitCode;
     }
     if (got == 0) return static_cast<int>(msg.wParam);
@@ -451,21 +248,21 @@ int Win32Runtime::Run() {
 }
 
 LRESULT CALLBACK Win32Runtime::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  platform::Form* form = nullptr;
+  WindowPeer* peer = nullptr;
   if (message == WM_NCCREATE) {
-    form = static_cast<platform::Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    peer = static_cast<WindowPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    peer->hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
   } else {
-    form = reinterpret_cast<platform::Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    peer = reinterpret_cast<WindowPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
-  if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
-  auto& runtime = static_cast<Win32Runtime&>(platform::CurrentRuntime());
-  if (!runtime.IsLoaded(*form)) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return runtime.Handle(*form, hwnd, message, wParam, lParam);
+  if (!peer) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return peer->runtime.Handle(*peer, message, wParam, lParam);
 }
 
-LRESULT Win32Runtime::Handle(platform::Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowPeer& peer = PeerOf(form);
+LRESULT Win32Runtime::Handle(WindowPeer& peer, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::Form& form = peer.form;
+  const HWND hwnd = peer.hwnd;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel; erasing first would flicker
@@ -473,15 +270,16 @@ LRESULT Win32Runtime::Handle(platform::Form& form, HWND hwnd, UINT message, WPAR
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       if (dc) {
-        if (!IsRectEmpty(&ps.rcPaint)) Paint(peer, dc, ps.rcPaint);
+        if (!IsRectEmpty(&ps.rcPaint)) peer.Paint(dc, ps.rcPaint);
         EndPaint(hwnd, &ps);
       }
       return 0;
     }
     case WM_SIZE: {
-      HDC screen = GetDC(nullptr);
-      const platform::Status status = EnsureBackBuffer(peer, screen, LOWORD(lParam), HIWORD(lParam));
-      ReleaseDC(nullptr, screen);
+      const ScreenDc screen;
+      failure_.Clear();
+      const platform::Status status =
+          screen ? peer.EnsureBackBuffer(screen.get(), LOWORD(lParam), HIWORD(lParam), failure_) : failure_.Fail("GetDC");
       // Without a buffer the window cannot paint: give up loudly, not with a blank window.
       if (status < 0) platform::RunEvent(*this, [status] { platform::CheckStatus(status, "Resize"); });
       return 0;

@@ -9,6 +9,7 @@
 
 #include "platform/counter.h"
 #include "platform/runtime.h"
+#include "platform/win32/win32_error.h"
 
 namespace win32 {
 
@@ -45,8 +46,11 @@ class Win32Runtime final : public platform::Runtime, public platform::Counter {
  private:
   platform::Status Load(platform::Form& form);
   WindowPeer& PeerOf(const platform::Form& form) const;
+  // Finds the window's peer (kept in the window from its first message on) and hands it the
+  // message; the peer knows its runtime.
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(platform::Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Translates one message of a window into one event of its form, or a paint.
+  LRESULT Handle(WindowPeer& peer, UINT message, WPARAM wParam, LPARAM lParam);
 
   HINSTANCE instance_;
   ATOM windowClass_ = 0;
@@ -54,6 +58,8 @@ class Win32Runtime final : public platform::Runtime, public platform::Counter {
   int dpiY_ = 96;
   // What the runtime keeps for each loaded form: its window, pictures, timers and user scale.
   std::map<const platform::Form*, std::unique_ptr<WindowPeer>> peers_;
+  // The latest failure of an operation, which the run-time error describes.
+  Failure failure_;
 };
 
 }  // namespace win32

@@ -3,6 +3,7 @@
 // refused activation does not.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "fixture.h"
@@ -17,6 +18,7 @@ TEST(RuntimeProbe, BrokenPicturesFailTheShowAndRefusedActivationDoesNot) {
   std::unique_ptr<Session> session = std::make_unique<Session>(probe, ZEPH_E2E_PREFIX, 640, 480);
   const std::optional<int> exitCode = session->program.WaitForExit(kStartTimeout);
   const std::string log = session->program.Log();
+  std::printf("%s", log.c_str());
   ASSERT_TRUE(exitCode) << "the probe did not end:\n" << log;
   EXPECT_EQ(*exitCode, 0) << log;
   EXPECT_NE(log.find("ok   Show failed"), std::string::npos) << log;

@@ -199,6 +199,13 @@ void InvisibleImageIsNotDrawn() {
   if (dc) ReleaseDC(window, dc);
   Report(status >= 0 && shown == RGB(255, 0, 0), "a visible image is drawn");
   Report(status >= 0 && hidden == RGB(255, 255, 255), "an invisible image is not");
+
+  // Moved (in twips: no scale is set), the hidden image, the topmost, is still not drawn.
+  const platform::Status moved = form.ImageControl(1).Left(600);
+  dc = window ? GetDC(window) : nullptr;
+  const COLORREF movedTo = dc ? GetPixel(dc, 45, 5) : CLR_INVALID;
+  if (dc) ReleaseDC(window, dc);
+  Report(moved >= 0 && movedTo == RGB(255, 255, 255), "nor when it moves");
 }
 
 }  // namespace
