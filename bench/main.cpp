@@ -123,9 +123,8 @@ std::vector<Sighting> Watch(ScreenReader& reader, Clock::time_point origin, int 
   }
 }
 
-CpuShare IdleCost(const std::string& prefixPath, pid_t program, const std::string& displayName) {
+CpuShare IdleCost(const std::string& prefixPath, pid_t program, pid_t xvfb) {
   const std::optional<pid_t> server = Wineserver(prefixPath);
-  const std::optional<pid_t> xvfb = XvfbProcess(displayName);
   std::vector<pid_t> helpers;  // Wine's other processes of the prefix
   for (pid_t pid : PrefixProcesses(prefixPath)) {
     if (pid != program && pid != server) helpers.push_back(pid);
@@ -133,7 +132,7 @@ CpuShare IdleCost(const std::string& prefixPath, pid_t program, const std::strin
   std::vector<pid_t> watched = helpers;
   watched.push_back(program);
   if (server) watched.push_back(*server);
-  if (xvfb) watched.push_back(*xvfb);
+  watched.push_back(xvfb);
   auto sample = [&] {
     std::map<pid_t, std::map<pid_t, double>> s;
     for (pid_t pid : watched) s[pid] = RunSeconds(pid);
@@ -151,7 +150,7 @@ CpuShare IdleCost(const std::string& prefixPath, pid_t program, const std::strin
   c.program = share(program);
   c.programSampled = (sampledAfter - sampledBefore) / seconds * 100;
   if (server) c.wineserver = share(*server);
-  if (xvfb) c.xvfb = share(*xvfb);
+  c.xvfb = share(xvfb);
   c.otherWine = 0;
   for (pid_t pid : helpers) c.otherWine += share(pid);
   return c;
@@ -189,7 +188,7 @@ class Session {
     pid_ = *pid;
   }
 
-  void MeasureIdle() { figures_.idle = IdleCost(prefix_.Path(), pid_, display_.Name()); }
+  void MeasureIdle() { figures_.idle = IdleCost(prefix_.Path(), pid_, display_.ServerPid()); }
 
   // One full rise from rest and one full fall back to it.
   void Travel() {
