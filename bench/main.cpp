@@ -32,6 +32,7 @@
 #include "harness.h"
 #include "baseline_session.h"
 #include "pacing.h"
+#include "sightings.h"
 #include "processes.h"
 #include "screen_reader.h"
 #include "stall_probe.h"
@@ -94,33 +95,17 @@ std::optional<Clock::time_point> WaitForScreen(ScreenReader& reader, const std::
   return std::nullopt;
 }
 
-// Reads the hand's row over and over from the key event at `origin` until the hand stands at
-// `target`; each change of its position is dated to the middle between the reads before and
-// after it (the sampling interval bounds the error).
+// Reads the hand's row as fast as the X server answers, from the key event at `origin` until
+// the hand stands at `target`.
 std::vector<Sighting> Watch(ScreenReader& reader, Clock::time_point origin, int target, Figures& figures) {
-  std::vector<Sighting> sightings;
-  std::optional<int> last;
-  double previousMid = 0;
-  const auto deadline = origin + kTravelTimeout;
-  for (;;) {
-    const auto sent = Clock::now();
-    const std::optional<int> handLeft = HandLeftInRow(reader.ReadRow(e2e::kFingertipRow));
-    const auto answered = Clock::now();
-    const double mid = (MsBetween(origin, sent) + MsBetween(origin, answered)) / 2;
-    ++figures.reads;
-    // A read without the hand caught a frame half drawn; it says nothing about the position.
-    const std::optional<int> position = handLeft ? e2e::PositionAt(*handLeft, kWidth) : std::nullopt;
-    if (position && position != last) {
-      sightings.push_back({*position, sightings.empty() && !last ? mid : (previousMid + mid) / 2});
-      last = position;
-    }
-    previousMid = mid;
-    if (position == target) {
-      figures.readingSeconds += MsBetween(origin, answered) / 1000;
-      return sightings;
-    }
-    if (answered >= deadline) Fail("the hand did not reach " + std::to_string(target) + " within 15 s");
-  }
+  const e2e::HandTrace trace = e2e::WatchHand(
+      [&] { return ReadHandLeft(reader); },
+      [&](std::optional<int> left) { return left && e2e::PositionAt(*left, kWidth) == target; }, kTravelTimeout,
+      Millis(0));
+  figures.reads += trace.reads;
+  figures.readingSeconds += MsBetween(origin, Clock::now()) / 1000;
+  if (!trace.done) Fail("the hand did not reach " + std::to_string(target) + " within 15 s");
+  return SightingsOf(trace, origin, kWidth);
 }
 
 CpuShare IdleCost(const std::string& prefixPath, pid_t program, pid_t xvfb) {
