@@ -82,11 +82,12 @@ std::vector<BaselineTravel> BaselineSession::Run(const std::string& exe) {
 
   StallProbe probe;
   e2e::Program program(exe, parts_->display, parts_->prefix);
-  const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
-  for (long reads = 0;; ++reads) {
-    HandLeftInRow(parts_->reader.ReadRow(e2e::kFingertipRow));
-    if (reads % 256 == 0 && (!program.Running() || std::chrono::steady_clock::now() >= deadline)) break;
-  }
+  // The screen watched as a travel is, until the program ends; whether it is still running is
+  // asked now and then only, as it costs a system call.
+  long reads = 0;
+  e2e::WatchHand([&] { return ReadHandLeft(parts_->reader); },
+                 [&](std::optional<int>) { return reads++ % 256 == 0 && !program.Running(); }, kRunTimeout,
+                 e2e::Millis(0));
   probe.Stop();
   const std::optional<int> exitCode = program.WaitForExit(e2e::Millis(0));
   if (exitCode != 0) {

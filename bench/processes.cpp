@@ -76,13 +76,6 @@ std::optional<pid_t> Wineserver(const std::string& prefixPath) {
   return std::nullopt;
 }
 
-std::optional<pid_t> XvfbProcess(const std::string& displayName) {
-  std::ifstream lock("/tmp/.X" + displayName.substr(1) + "-lock");
-  long pid = 0;
-  if (lock >> pid) return static_cast<pid_t>(pid);
-  return std::nullopt;
-}
-
 std::optional<double> CpuSeconds(pid_t pid) {
   const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
   // The command name in parentheses may hold spaces: count fields after its closing one.

@@ -20,9 +20,6 @@ std::vector<pid_t> PrefixProcesses(const std::string& prefixPath);
 std::optional<pid_t> WindowsProcess(const std::string& prefixPath, const std::string& exeName);
 std::optional<pid_t> Wineserver(const std::string& prefixPath);
 
-// The Xvfb serving display ":<n>", from its lock file.
-std::optional<pid_t> XvfbProcess(const std::string& displayName);
-
 // User plus system time that a process has used so far, all its threads, in seconds; nothing
 // once it has ended.
 std::optional<double> CpuSeconds(pid_t pid);

@@ -145,7 +145,8 @@ std::vector<std::uint32_t> Packed(const e2e::Image& image) {
   return out;
 }
 
-std::optional<int> HandLeftInRow(const std::vector<std::uint32_t>& row) {
+std::optional<int> ReadHandLeft(ScreenReader& reader) {
+  const std::vector<std::uint32_t>& row = reader.ReadRow(e2e::kFingertipRow);
   e2e::Image image(static_cast<int>(row.size()), 1);
   for (std::size_t x = 0; x < row.size(); ++x) {
     image.Set(static_cast<int>(x), 0,

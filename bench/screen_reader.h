@@ -47,7 +47,7 @@ class ScreenReader {
 // A picture in the form that ScreenReader gives, for comparing whole screens quickly.
 std::vector<std::uint32_t> Packed(const e2e::Image& image);
 
-// The hand's left edge in a row read by ScreenReader, by the rule of e2e::HandLeftInRow.
-std::optional<int> HandLeftInRow(const std::vector<std::uint32_t>& row);
+// e2e::HandLeftInRow of the fingertip's row as the screen shows it now.
+std::optional<int> ReadHandLeft(ScreenReader& reader);
 
 }  // namespace bench

@@ -13,15 +13,17 @@ std::optional<int> ReadHandLeft(const VirtualDisplay& display) {
   return HandLeftInRow(display.Grab({0, kFingertipRow, display.Width(), 1}));
 }
 
-HandTrace WatchHand(const VirtualDisplay& display,
-                    const std::function<bool(std::optional<int>)>& done, Millis timeout) {
+HandTrace WatchHand(const std::function<std::optional<int>()>& read,
+                    const std::function<bool(std::optional<int>)>& done, Millis timeout,
+                    Millis pause) {
   HandTrace trace;
   const auto deadline = Clock::now() + timeout;
   Clock::time_point previousSent;
   for (bool first = true;; first = false) {
     const Clock::time_point sent = Clock::now();
-    const std::optional<int> reading = ReadHandLeft(display);
+    const std::optional<int> reading = read();
     const Clock::time_point answered = Clock::now();
+    ++trace.reads;
     if (first || reading != trace.changes.back().handLeft) {
       trace.changes.push_back({reading, first ? sent : previousSent, answered});
     }
@@ -31,9 +33,13 @@ HandTrace WatchHand(const VirtualDisplay& display,
       return trace;
     }
     if (answered >= deadline) return trace;
-    // Far shorter than the 10 ms that the program holds each step on the screen.
-    std::this_thread::sleep_for(Millis(1));
+    if (pause > Millis(0)) std::this_thread::sleep_for(pause);
   }
+}
+
+HandTrace WatchHand(const VirtualDisplay& display,
+                    const std::function<bool(std::optional<int>)>& done, Millis timeout) {
+  return WatchHand([&] { return ReadHandLeft(display); }, done, timeout, Millis(1));
 }
 
 }  // namespace e2e

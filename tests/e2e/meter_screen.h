@@ -46,6 +46,7 @@ struct HandChange {
 struct HandTrace {
   std::vector<HandChange> changes;  // the first reading, then each change
   bool done = false;                // whether the watch's `done` held before its timeout
+  long reads = 0;                   // of the row, in all
 };
 
 }  // namespace e2e
