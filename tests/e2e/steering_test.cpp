@@ -162,9 +162,10 @@ TEST(SteeringTest, ReleaseWhileAnotherWindowHasFocusIsNotSeen) {
   ASSERT_TRUE(Steer(display, {}, kTopPosition).done) << "the hand did not go on to the top";
   EXPECT_TRUE(ScreenStays(*session, MeterAt(kTopPosition, kW, kH)));
 
+  // Back from the other program, the operator clicks the meter: the click makes it the active
+  // window again, and only the active window gets the keys.
+  display.CloseElsewhere();
   display.Click(kW / 2, kH / 2);
-  // Keys go where the focus is: the operator types once the window has it back.
-  ASSERT_TRUE(WaitUntil([&] { return !display.FocusIsElsewhere(); }, kScreenTimeout));
   const HandTrace trace = Steer(display,
                                 {{AtLeast(0), [&] { display.KeyDown(XK_a); }},
                                  {AtLeast(0), [&] { display.KeyUp(XK_a); }}},

@@ -174,11 +174,11 @@ void VirtualDisplay::FocusElsewhere() {
   XSync(x_, False);
 }
 
-bool VirtualDisplay::FocusIsElsewhere() const {
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(x_, &focus, &revert);
-  return elsewhere_ && focus == elsewhere_;
+void VirtualDisplay::CloseElsewhere() {
+  if (!elsewhere_) return;
+  XDestroyWindow(x_, elsewhere_);
+  XSync(x_, False);
+  elsewhere_ = 0;
 }
 
 void VirtualDisplay::FloodClicks(int x, int y, int count, Millis span) const {

@@ -43,8 +43,11 @@ class VirtualDisplay {
   // Gives the keyboard focus to a small window of another X client (the test's own, in the
   // bottom-right corner), as when the user turns to another program.
   void FocusElsewhere();
-  // Whether that window still has the keyboard focus.
-  bool FocusIsElsewhere() const;
+  // Closes that window, as when the user leaves the other program: the keyboard focus falls back
+  // to the root window, and keys go to the window under the pointer. (Wine's own request for
+  // the focus on a click may carry a time that the X server refuses, so the test does not wait
+  // for it.)
+  void CloseElsewhere();
 
   // Plays `count` left clicks at (x, y), evenly spread over `span`, through a connection of
   // its own, so that another thread can go on reading the screen meanwhile.
