@@ -1,7 +1,8 @@
 // A flood of mouse clicks on the meter window, which handles no click, while a key is held:
 // the hand goes on to the top, and Esc sent right after a flood still ends the program. How
-// long a flood holds the hand up depends on the machine as much as on the program; it is
-// printed here, and measured against a minimal windowed program in bench/.
+// long a flood holds the hand up depends on the machine and on Wine as much as on the program
+// (under Wine every mouse event over a full-screen window costs several round trips between
+// processes, for a minimal program as much as for the meter): it is printed, not asserted.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
